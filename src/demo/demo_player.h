@@ -1,0 +1,55 @@
+#pragma once
+
+// Replays a step script on the live board through the move engine, with the
+// small control window to pause, continue, stop or exit.
+
+#include <string_view>
+
+#include "demo/step_script.h"
+#include "engine/game.h"
+#include "engine/move_engine.h"
+
+namespace kalvenor {
+
+enum class DemoState { Idle = 0, Running = 1, Paused = 2 };
+
+// Watches a replay line by line; the headless replay tool uses it.
+class DemoObserver {
+public:
+    virtual ~DemoObserver() = default;
+    enum class Skip { OutOfRange, Missing };
+    virtual void lineSkipped(const StepLine& line, Skip why) = 0;
+    // The two clicks of a played line and what each did.
+    virtual void linePlayed(const StepLine& line, ClickOutcome first, ClickOutcome second) = 0;
+    // After the last line, before the closing steps.
+    virtual void linesEnded() = 0;
+};
+
+class DemoPlayer {
+public:
+    explicit DemoPlayer(Game& game) : game_(game) {}
+
+    // Synchronous: returns when the demonstration has ended, or at once with a
+    // message when one is already running.
+    void playScript(std::string_view scriptGbk);
+    // Ctrl+B (key 66, modifiers exactly Ctrl) replays the clipboard's text.
+    void onStepBoxKeyDown(int keyCode, int modifiers);
+    void onButton(DemoButton button);
+    // The control window's creation handler: under the main window, centred.
+    void placeControlWindow(Ref window);
+
+    DemoState state() const { return state_; }
+    // True from the start of playScript until it returns.
+    bool active() const { return active_; }
+    Ref controlWindow() const { return controlWindow_; }
+    void setObserver(DemoObserver* observer) { observer_ = observer; }
+
+private:
+    Game& game_;
+    DemoState state_ = DemoState::Idle;
+    bool active_ = false;
+    Ref controlWindow_;
+    DemoObserver* observer_ = nullptr;
+};
+
+}  // namespace kalvenor

@@ -1,0 +1,80 @@
+#pragma once
+
+// The game's process-wide state, gathered in one object that every handler
+// receives. One instance lives as long as the program (or a test).
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/clip.h"
+#include "platform/ref.h"
+#include "platform/toolkit.h"
+
+namespace kalvenor {
+
+// What the move engine needs of the window: looks, effects, sounds, the popup
+// menu and the window set-up. The window logic implements it; the engine only
+// calls it.
+class GameHooks {
+public:
+    virtual ~GameHooks() = default;
+    // Plays a clip unless quiet mode is on.
+    virtual void playEffect(Clip clip) = 0;
+    // Plays a clip whatever quiet mode says (the finale of a demonstration).
+    virtual void playClipDirect(Clip clip) = 0;
+    virtual void setTileLook(TileRef tile, bool selected) = 0;
+    // Blink selectedTile and clickedTile; waits with events processed.
+    virtual void swapBlink() = 0;
+    // Glide selectedTile and clickedTile into each other's places; ends with
+    // their places exchanged.
+    virtual void animateSwap() = 0;
+    virtual void clearingFlash(TileRef first, std::string_view text, TileRef second, bool both) = 0;
+    virtual void showPopupMenu() = 0;
+    // Builds the board and fits, centres and titles the main window.
+    virtual void setUpMainWindow() = 0;
+};
+
+// The selection and the hundred rule.
+struct EngineState {
+    bool busy = false;
+    bool firstSelected = false;
+    TileRef selectedTile;
+    TileRef clickedTile;
+    std::int32_t hundredCooldown = 3;
+    TileRef hundredTile;
+    // Grows at the start of every move's resolution and at every reset of the
+    // board. A move (and its effects) whose serial is no longer current has
+    // been overtaken by a new game while it waited, and stops touching
+    // anything.
+    std::uint64_t moveSerial = 0;
+};
+
+struct GameStats {
+    std::int64_t startTick = 0;  // 0: no game started
+    std::int32_t totalSteps = 0;
+    std::int32_t clearingSteps = 0;
+    std::int32_t clearedTiles = 0;
+};
+
+// Watches what a game reports; the headless replay tool uses it.
+class GameObserver {
+public:
+    virtual ~GameObserver() = default;
+    // Called by the settlement after its message was built, before it is shown.
+    virtual void settled(const GameStats& stats, int tilesLeft, std::string_view message) = 0;
+};
+
+struct Game {
+    Game(Toolkit& toolkit, GameHooks& gameHooks) : tk(toolkit), hooks(gameHooks) {}
+
+    Toolkit& tk;
+    GameHooks& hooks;
+    EngineState engine;
+    GameStats stats;
+    bool demoMode = false;  // set and cleared by the demonstration player
+    // Grows each time a game is settled (its report shown).
+    std::uint64_t settlements = 0;
+    GameObserver* observer = nullptr;
+};
+
+}  // namespace kalvenor

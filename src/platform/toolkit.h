@@ -1,0 +1,244 @@
+#pragma once
+
+// The window toolkit as the game sees it. Everything the game decides is plain
+// C++ over this interface; the Qt widgets implement it for the real window, an
+// in-memory version serves the headless replay tool and the tests.
+//
+// Conventions:
+// - All texts are UTF-8, except those whose name ends in "Gbk" (GBK bytes).
+// - Coordinates are pixels; a control's left and top are relative to its
+//   window's client area, a window's to the screen. Sizes are outer sizes.
+// - Every operation on a ref that names no live window or control is a
+//   harmless no-op (reads give empty/zero values); it never reaches a dead
+//   object. `exists` tells whether a ref is live.
+// - All calls come from the one GUI thread.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ref.h"
+
+namespace kalvenor {
+
+struct Colour {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    friend constexpr bool operator==(Colour, Colour) = default;
+};
+
+// The three colour stops of a tile's horizontal gradient.
+struct GradientStops {
+    Colour c1;
+    Colour c2;
+    Colour c3;
+    friend constexpr bool operator==(GradientStops, GradientStops) = default;
+};
+
+// A tile's frame: 1-pixel sunken edge, 2-pixel sunken edge, 3-pixel raised frame.
+enum class BorderStyle { ThinSunken, Sunken, RaisedFrame };
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend constexpr bool operator==(Rect, Rect) = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    friend constexpr bool operator==(Size, Size) = default;
+};
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend constexpr bool operator==(Point, Point) = default;
+};
+
+// Message box flags and answers (the values of the classic desktop API).
+namespace msgbox {
+inline constexpr int Ok = 0;
+inline constexpr int OkCancel = 1;
+inline constexpr int YesNo = 4;
+inline constexpr int IconExclamation = 48;
+inline constexpr int SystemModal = 4096;
+
+inline constexpr int ResultOk = 0;
+inline constexpr int ResultCancel = 1;
+inline constexpr int ResultAbort = 2;
+inline constexpr int ResultRetry = 3;
+inline constexpr int ResultIgnore = 4;
+inline constexpr int ResultYes = 5;
+inline constexpr int ResultNo = 6;
+}  // namespace msgbox
+
+// Items of the one popup menu. Their captions, order and nesting are game data
+// (the menu tree); the toolkit keeps each item's checked and disabled flags.
+enum class MenuId {
+    None = 0,
+    File,
+    NewGame,
+    Settle,
+    Rules,
+    About,
+    ReleasePage,
+    QuietMode,
+    KeepOnTop,
+    Solutions,
+    Solution1,
+    Solution2,
+    Solution3,
+    MyStepsHelp,
+    Exit,
+    CancelMenu,
+    Separator,
+};
+
+struct MenuEntry {
+    MenuId id = MenuId::None;
+    int level = 1;        // 1: the popup itself, 2: inside the preceding submenu
+    std::string caption;  // "-" draws a separator line
+};
+
+// Second windows the game creates from a form.
+enum class Form { DemoControl };
+
+enum class DemoButton { Stop, PauseContinue, ExitProgram };
+
+// The game's side of the event dispatch. The toolkit calls these on the GUI
+// thread; handlers may run inside other handlers' waits.
+class ToolkitEvents {
+public:
+    virtual ~ToolkitEvents() = default;
+    virtual void tileLeftReleased(TileRef tile) = 0;
+    virtual void tileRightReleased(TileRef tile) = 0;
+    virtual void tileMouseMoved(TileRef tile) = 0;
+    virtual void windowRightReleased() = 0;
+    virtual void trayEvent(int code) = 0;
+    // modifiers: 1 Ctrl, 2 Shift, 4 Alt, each counted only when the key pressed
+    // is not that modifier itself.
+    virtual void stepBoxKeyDown(int keyCode, int modifiers) = 0;
+    virtual void demoButtonClicked(DemoButton button) = 0;
+};
+
+class Toolkit {
+public:
+    virtual ~Toolkit() = default;
+
+    void setEvents(ToolkitEvents* events) { events_ = events; }
+    ToolkitEvents* events() const { return events_; }
+
+    // ---- Windows and controls ----------------------------------------------
+    virtual Ref mainWindow() const = 0;
+    virtual Ref tileTemplate() const = 0;  // the hidden label 数
+    virtual Ref stepBox() const = 0;       // the edit box 编辑框步骤
+    // The component whose event is being handled (innermost dispatch).
+    virtual Ref eventSource() const = 0;
+
+    // A new control on the template's window with all its state and handlers.
+    virtual Ref copyControl(Ref templ) = 0;
+    virtual bool exists(Ref ref) const = 0;
+    // A control vanishes at once. Destroying the main window ends the program:
+    // its controls and second windows die with it and quitRequested() turns true.
+    virtual void destroy(Ref ref) = 0;
+    // Live child controls of `window` whose tag, read as an integer by the
+    // leading-digits rule, lies in lo..hi; in creation order.
+    virtual std::vector<Ref> findControls(Ref window, int lo, int hi) const = 0;
+
+    // A window's caption is its title; a label's or a button's its text.
+    virtual std::string caption(Ref ref) const = 0;
+    virtual void setCaption(Ref ref, std::string_view text) = 0;
+    virtual std::string tag(Ref ref) const = 0;
+    virtual void setTag(Ref ref, std::string_view text) = 0;
+
+    virtual Rect geometry(Ref ref) const = 0;
+    virtual void move(Ref ref, int left, int top) = 0;
+    virtual void resize(Ref ref, int width, int height) = 0;
+    virtual Size clientSize(Ref window) const = 0;
+    virtual Size screenSize() const = 0;
+    virtual Point cursorPos() const = 0;
+
+    virtual bool visible(Ref ref) const = 0;
+    virtual void setVisible(Ref ref, bool visible) = 0;
+    virtual bool enabled(Ref ref) const = 0;
+    virtual void setEnabled(Ref ref, bool enabled) = 0;
+
+    virtual BorderStyle border(Ref tile) const = 0;
+    virtual void setBorder(Ref tile, BorderStyle style) = 0;
+    virtual GradientStops stops(Ref tile) const = 0;
+    virtual void setStops(Ref tile, const GradientStops& stops) = 0;
+    // Puts a control above its sibling controls.
+    virtual void raise(Ref control) = 0;
+
+    // Placed or removed without activating or moving the window.
+    virtual bool alwaysOnTop(Ref window) const = 0;
+    virtual void setAlwaysOnTop(Ref window, bool onTop) = 0;
+
+    // Creates a second window from its form, owned by the main window, hidden.
+    virtual Ref createWindow(Form form) = 0;
+    virtual Ref demoButton(Ref window, DemoButton button) const = 0;
+
+    // ---- The step box --------------------------------------------------------
+    virtual std::string stepText() const = 0;
+    virtual void setStepText(std::string_view text) = 0;
+    // Appends at the end and scrolls the end into view.
+    virtual void appendStepText(std::string_view text) = 0;
+
+    // ---- Dialogs, menus, tray ------------------------------------------------
+    // No owner window, empty title, stays on top; waits for the answer while
+    // the main window stays usable (events are processed meanwhile).
+    virtual int messageBox(std::string_view text, int flags) = 0;
+    // Shows the popup built from `entries` (with the toolkit's current checked
+    // and disabled flags) with its top-left corner at `at` (screen pixels),
+    // waits, and returns the item picked: MenuId::None when dismissed or when a
+    // separator or disabled item was picked.
+    virtual MenuId popupMenu(const std::vector<MenuEntry>& entries, Point at) = 0;
+    virtual bool menuChecked(MenuId item) const = 0;
+    virtual void setMenuChecked(MenuId item, bool checked) = 0;
+    virtual bool menuDisabled(MenuId item) const = 0;
+    virtual void setMenuDisabled(MenuId item, bool disabled) = 0;
+    // Adds the main window's notification-area icon (with the window's own
+    // icon) or replaces its tip; never more than one.
+    virtual void setTrayIcon(std::string_view tip) = 0;
+
+    // ---- Clock, waits, the event loop ---------------------------------------
+    // Monotonic milliseconds, 64 bits, never 0 and never wrapping.
+    virtual std::int64_t uptimeMs() const = 0;
+    virtual void sleepMs(int ms) = 0;
+    // Handles all pending UI events, then returns.
+    virtual void processEvents() = 0;
+    // True once the main window is destroyed: waits should end, the program is
+    // winding down.
+    virtual bool quitRequested() const = 0;
+
+    // ---- Random numbers ------------------------------------------------------
+    // Reseeds from the clock; two reseeds never use the same seed.
+    virtual void reseedRandom() = 0;
+    // A random integer in lo..hi inclusive.
+    virtual int randomInt(int lo, int hi) = 0;
+
+    // ---- Outside the window --------------------------------------------------
+    // The clipboard's text as GBK bytes; empty when it holds no text.
+    virtual std::string clipboardGbk() const = 0;
+    // Settings store: "key\\path\\valueName". Missing reads as empty.
+    virtual std::string readSetting(std::string_view path) const = 0;
+    // Returns false when the store cannot be written; never throws or hangs.
+    virtual bool writeSetting(std::string_view path, std::string_view value) = 0;
+    // Opens a web address with the desktop's handler, without a shell; does not
+    // wait; failure is silent.
+    virtual void openAddress(std::string_view url) = 0;
+    // Plays a copy of a WAV clip once, asynchronously, overlapping clips that
+    // still sound; failure is silent.
+    virtual void playSound(std::span<const std::uint8_t> wav) = 0;
+
+private:
+    ToolkitEvents* events_ = nullptr;
+};
+
+}  // namespace kalvenor

@@ -1,0 +1,56 @@
+#pragma once
+
+// The game assembled: state, window hooks, demonstration player and the
+// dispatch of the toolkit's events to their handlers.
+
+#include "demo/demo_player.h"
+#include "engine/game.h"
+#include "platform/toolkit.h"
+#include "ui/tile_effects.h"
+
+namespace kalvenor {
+
+class Application final : public ToolkitEvents, public GameHooks {
+public:
+    explicit Application(Toolkit& tk);
+    ~Application() override;
+
+    // The main window's created event: initial menu states, then the set-up.
+    void start();
+
+    Game& game() { return game_; }
+    TileEffects& effects() { return effects_; }
+    DemoPlayer& player() { return player_; }
+
+    // Runs the handler of a menu item (what picking it in the popup does).
+    void runMenuCommand(MenuId item);
+    void onWindowRightClick();
+    void onTrayEvent(int code);
+
+    // ToolkitEvents
+    void tileLeftReleased(TileRef tile) override;
+    void tileRightReleased(TileRef tile) override;
+    void tileMouseMoved(TileRef tile) override;
+    void windowRightReleased() override;
+    void trayEvent(int code) override;
+    void stepBoxKeyDown(int keyCode, int modifiers) override;
+    void demoButtonClicked(DemoButton button) override;
+
+    // GameHooks
+    void playEffect(Clip clip) override;
+    void playClipDirect(Clip clip) override;
+    void setTileLook(TileRef tile, bool selected) override;
+    void swapBlink() override;
+    void animateSwap() override;
+    void clearingFlash(TileRef first, std::string_view text, TileRef second, bool both) override;
+    void showPopupMenu() override;
+    void setUpMainWindow() override;
+
+private:
+    Toolkit& tk_;
+    Game game_;
+    TileEffects effects_;
+    DemoPlayer player_;
+};
+
+}  // namespace kalvenor

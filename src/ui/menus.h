@@ -1,0 +1,25 @@
+#pragma once
+
+// The popup menu: its tree and the small window commands behind it.
+
+#include <vector>
+
+#include "platform/toolkit.h"
+
+namespace kalvenor {
+
+// The children of "文件" in display order, with their captions.
+const std::vector<MenuEntry>& menuTree();
+// Sets the initial checked and disabled flags of the form.
+void initMenuStates(Toolkit& tk);
+// Opens the popup at the cursor plus (3, 3) and returns the item picked.
+MenuId trackPopupMenu(Toolkit& tk);
+
+void toggleQuietMode(Toolkit& tk);
+void toggleKeepOnTop(Toolkit& tk);
+void showRules(Toolkit& tk);
+void showAbout(Toolkit& tk);
+void openReleasePage(Toolkit& tk);
+void exitGame(Toolkit& tk);
+
+}  // namespace kalvenor

@@ -1,0 +1,19 @@
+#pragma once
+
+// Every text the window shows, in one place.
+
+#include <string_view>
+
+namespace kalvenor::texts {
+
+inline constexpr std::string_view kProgramTitle = "Kalvenor 2.1 - 数字角力游戏";
+inline constexpr std::string_view kTrayTip = "Kalvenor - 智力游戏";
+inline constexpr std::string_view kFirstRunPath = "Brisquel\\Kalvenor\\第一次启动";
+inline constexpr std::string_view kFirstRunDone = "假";
+
+// Seven paragraphs joined by CR LF CR LF; 762 bytes in GBK.
+extern const std::string_view kRulesText;
+// Four paragraphs joined by CR LF CR LF.
+extern const std::string_view kAboutText;
+
+}  // namespace kalvenor::texts

@@ -1,0 +1,39 @@
+#include "support/fake_toolkit.h"
+
+#include <gtest/gtest.h>
+
+namespace kalvenor::testing {
+
+FakeToolkit::FakeToolkit()
+{
+    onDeadRef = [](const char* operation, Ref ref) {
+        ADD_FAILURE() << "toolkit operation " << operation << " on a dead ref (" << ref.window << ", "
+                      << ref.control << ")";
+    };
+    onMessageBox = [this](const std::string&, int flags) {
+        int answer = (flags & 7) == msgbox::YesNo ? msgbox::ResultYes : msgbox::ResultOk;
+        if (!answers_.empty()) {
+            Answer next = std::move(answers_.front());
+            answers_.pop_front();
+            if (next.whileOpen)
+                next.whileOpen();
+            answer = next.answer;
+        }
+        return answer;
+    };
+    onPopupMenu = [this](const std::vector<MenuEntry>&, Point) {
+        if (picks_.empty())
+            return MenuId::None;
+        const MenuId item = picks_.front();
+        picks_.pop_front();
+        return item;
+    };
+}
+
+const std::string& FakeToolkit::lastMessage() const
+{
+    static const std::string none;
+    return messageBoxes().empty() ? none : messageBoxes().back().text;
+}
+
+}  // namespace kalvenor::testing

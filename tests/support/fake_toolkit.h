@@ -1,0 +1,40 @@
+#pragma once
+
+// The in-memory toolkit for tests: any read or write through a dead ref fails
+// the running test, message boxes take scripted answers, and every box,
+// title, sound and popup is recorded.
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/headless/headless_toolkit.h"
+
+namespace kalvenor::testing {
+
+class FakeToolkit : public HeadlessToolkit {
+public:
+    FakeToolkit();
+
+    // Answers for the coming message boxes, in order; when they run out the
+    // default answer (OK, or Yes for Yes/No boxes) is given.
+    void queueAnswer(int answer) { answers_.push_back({answer, {}}); }
+    // An answer given after `whileOpen` has run inside the open box (events
+    // that arrive while the player reads it).
+    void queueAnswer(int answer, std::function<void()> whileOpen) { answers_.push_back({answer, std::move(whileOpen)}); }
+    // Picks for the coming popup menus, in order; MenuId::None when they run out.
+    void queueMenuPick(MenuId item) { picks_.push_back(item); }
+
+    std::size_t messageBoxCount() const { return messageBoxes().size(); }
+    const std::string& lastMessage() const;
+
+private:
+    struct Answer {
+        int answer;
+        std::function<void()> whileOpen;
+    };
+    std::deque<Answer> answers_;
+    std::deque<MenuId> picks_;
+};
+
+}  // namespace kalvenor::testing
