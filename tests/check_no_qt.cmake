@@ -1,0 +1,16 @@
+# Fails when the game's own logic includes a Qt header: engine, demonstrations
+# and window logic talk to the toolkit only through platform/toolkit.h.
+file(GLOB_RECURSE sources "${ROOT}/src/engine/*" "${ROOT}/src/demo/*" "${ROOT}/src/ui/*")
+set(offenders "")
+foreach(source ${sources})
+  if(source MATCHES "\\.(h|cpp)$")
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|qt)")
+    if(includes)
+      list(APPEND offenders "${source}: ${includes}")
+    endif()
+  endif()
+endforeach()
+if(offenders)
+  message(FATAL_ERROR "Qt headers in the game logic:\n${offenders}")
+endif()
+message(STATUS "no Qt header in src/engine, src/demo, src/ui")
