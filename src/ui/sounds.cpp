@@ -1,0 +1,25 @@
+#include "ui/sounds.h"
+
+#include "ui/clip_data.h"
+
+namespace kalvenor {
+
+namespace {
+
+bool quietModeOn(const Toolkit& tk) { return tk.menuChecked(MenuId::QuietMode); }
+
+}  // namespace
+
+void playEffect(Toolkit& tk, Clip clip)
+{
+    if (quietModeOn(tk))
+        return;
+    playClipDirect(tk, clip);
+}
+
+void playClipDirect(Toolkit& tk, Clip clip)
+{
+    tk.playSound(clipBytes(clip));
+}
+
+}  // namespace kalvenor
