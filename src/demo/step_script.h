@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kalvenor {
+
+// One line of a step script: the pair of tiles a recorded swap names.
+// Step scripts are GBK bytes: lines end with CR LF, each line holds the two
+// tile values separated by a comma ("01,91").
+struct StepLine {
+    int number = 0;           // position in the script, counted from 1; empty lines count
+    std::string text;         // the line as written, without its CR LF
+    std::int32_t first = 0;   // value of the first field
+    std::int32_t second = 0;  // value of the second field
+    bool inRange = false;     // both values name a tile, 1..100
+};
+
+// Cuts GBK text into the pieces between delimiters. The delimiter is matched
+// only at character boundaries (a byte with the high bit set starts a
+// two-byte character). Empty text gives no pieces; empty pieces between two
+// delimiters count; what follows the last delimiter is a piece only when it
+// is not empty. An empty delimiter cuts nothing: the whole text is one piece.
+std::vector<std::string> splitText(std::string_view text, std::string_view delimiter);
+
+// Reads one field as a tile value: full-width digits and signs fold to ASCII,
+// leading white space is skipped, the longest leading decimal number is read
+// and its fraction dropped. No number reads 0. A whole part beyond 32 bits
+// saturates to INT32_MIN or INT32_MAX.
+std::int32_t readStepNumber(std::string_view field);
+
+// Every line of a script, in order, with its two values. Never fails.
+std::vector<StepLine> readStepScript(std::string_view gbk);
+
+// The line the step box records for one swap: "01,91\r\n".
+std::string stepLineText(std::string_view firstCaption, std::string_view secondCaption);
+
+}  // namespace kalvenor
