@@ -1,0 +1,129 @@
+#pragma once
+
+// A stand-in for the window behind the move engine: it records every call the
+// engine makes of it, in order, and does just enough of the real work (looks,
+// timed waits with events processed, the swap of places, the title during a
+// flash, the board set-up) for the engine's rules to run as in the game.
+//
+// Records, one string per call:
+//   "effect:<clip>"           playEffect        ("effect:Click", "effect:Clear")
+//   "direct:<clip>"           playClipDirect    ("direct:Finale")
+//   "look:<value>:selected"   setTileLook(t, true), "look:<value>:normal" for false
+//   "blink", "animate"        swapBlink, animateSwap
+//   "flash:<value>:<text>"    clearingFlash of one tile, "flash:<v1>,<v2>:<text>" of two
+//   "popup", "setup"          showPopupMenu, setUpMainWindow
+// The blink plays its swap sound through playEffect, so "blink" is followed by
+// "effect:Swap"; the looks and waits inside an effect are not recorded.
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game.h"
+#include "engine/move_engine.h"
+#include "support/fake_toolkit.h"
+
+namespace kalvenor {
+
+// Readable outcomes in test failures.
+std::string_view kindName(ClickOutcome::Kind kind);
+void PrintTo(ClickOutcome::Kind kind, std::ostream* os);
+void PrintTo(const ClickOutcome& outcome, std::ostream* os);
+
+}  // namespace kalvenor
+
+namespace kalvenor::testing {
+
+std::string_view clipName(Clip clip);
+
+class RecordingHooks final : public GameHooks {
+public:
+    // Virtual time of the effects' waits. A wait of n ms lasts n + 10 ms.
+    static constexpr int kBlinkMs = 3 * 210;
+    static constexpr int kAnimationMs = 10 * 30;
+    static constexpr int kFlashMs = 9 * 110;
+
+    explicit RecordingHooks(Toolkit& tk) : tk_(tk) {}
+    // The game whose engine state the effects read; set once the game exists.
+    void attach(Game& game) { game_ = &game; }
+
+    const std::vector<std::string>& calls() const { return calls_; }
+    void clearCalls() { calls_.clear(); }
+    // How many calls equal `call` exactly.
+    int count(std::string_view call) const;
+    // How many calls begin with `prefix`.
+    int countPrefix(std::string_view prefix) const;
+
+    void playEffect(Clip clip) override;
+    void playClipDirect(Clip clip) override;
+    void setTileLook(TileRef tile, bool selected) override;
+    void swapBlink() override;
+    void animateSwap() override;
+    void clearingFlash(TileRef first, std::string_view text, TileRef second, bool both) override;
+    void showPopupMenu() override;
+    void setUpMainWindow() override;
+
+private:
+    void record(std::string call) { calls_.push_back(std::move(call)); }
+    std::string valueText(TileRef tile) const;
+    void applyLook(TileRef tile, bool selected);
+    // Waits with events processed; false when the move was overtaken meanwhile
+    // (a new game, a settlement) or the program is ending.
+    bool waitStillCurrent(int ms, std::uint64_t serial);
+
+    Toolkit& tk_;
+    Game* game_ = nullptr;
+    std::vector<std::string> calls_;
+};
+
+// What each settlement reported, captured before its message box shows.
+class SettlementLog final : public GameObserver {
+public:
+    struct Report {
+        GameStats stats;
+        int tilesLeft = 0;
+        std::string message;
+    };
+
+    void settled(const GameStats& stats, int tilesLeft, std::string_view message) override
+    {
+        reports.push_back({stats, tilesLeft, std::string(message)});
+    }
+
+    std::vector<Report> reports;
+};
+
+// A game on the fake toolkit with a fresh board, the settlement menu item
+// disabled as the form creates it, and the recorder empty.
+class EngineRig {
+public:
+    EngineRig();
+    EngineRig(const EngineRig&) = delete;
+    EngineRig& operator=(const EngineRig&) = delete;
+
+    FakeToolkit tk;
+    RecordingHooks hooks{tk};
+    Game game{tk, hooks};
+    SettlementLog settlements;
+
+    // The live tile of that value, or the null ref.
+    TileRef tile(int value) const;
+    Point place(int value) const;
+    int tilesLeft() const;
+    // A left or right click on the tile of `value` by the player.
+    ClickOutcome click(int value);
+    void rightClick(int value);
+    // A demonstration's click: designates the tile, then calls the handler.
+    ClickOutcome demoClick(int value);
+    // Removes every tile except those named.
+    void keepOnly(std::initializer_list<int> values);
+    // Runs `action` inside the first event processing at least `delayMs`
+    // after now.
+    void postAfter(std::int64_t delayMs, std::function<void()> action);
+};
+
+}  // namespace kalvenor::testing
