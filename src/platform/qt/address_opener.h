@@ -8,4 +8,7 @@ namespace kalvenor {
 // waiting. Failure is silent.
 void openAddressWithDesktop(std::string_view url);
 
+// True for a well-formed http or https address, the only kind opened.
+bool isWebAddress(std::string_view url);
+
 }  // namespace kalvenor

@@ -1,0 +1,274 @@
+#!/usr/bin/env bash
+# Start-up cost of the game, measured against a minimal Qt Widgets window with
+# 100 labels (bench/minimal_window.cpp), both under one Xvfb server in the same
+# run, the two programs taking turns:
+#   - start-up: from launching the process to its main window being mapped,
+#   - memory:   resident set (VmRSS) 2 s after the window is mapped,
+#   - idle CPU: user + system time used over the next 5 idle seconds.
+# Each figure is the median of RUNS runs (default 5). Goals: start-up at most
+# 1.15 times the minimal window's, memory at most 1.2 times, idle CPU 0.
+#
+# Usage: bench/startup.sh [BUILD_DIR]           (default BUILD_DIR: ./build)
+#        RUNS=7 bench/startup.sh /tmp/build
+# The programs are BUILD_DIR/src/app/kalvenor and BUILD_DIR/bench/minimal_window
+# (configure with -DKALVENOR_BENCH=ON); GAME=... and MINIMAL=... override them.
+#
+# "Mapped" is taken from the program's own report when it prints one
+# (KALVENOR_REPORT_MAPPED=1, bench/mapped_report.h: the first Expose of its
+# window, stamped with the wall clock); otherwise from the X server's MapNotify
+# for the first top-level window, watched with xev. The same method is used
+# for both programs.
+#
+# The first-run rules box would hold the game's start-up: the run uses a fresh
+# XDG_CONFIG_HOME whose settings file already holds the first-run mark.
+#
+# Needs Xvfb and x11-utils (xdpyinfo, xev). Exit status: 0 when every goal is
+# met, 1 when one is missed, 2 when the measurement could not be made.
+
+set -euo pipefail
+
+BUILD_DIR=${1:-build}
+RUNS=${RUNS:-5}
+GAME=${GAME:-$BUILD_DIR/src/app/kalvenor}
+MINIMAL=${MINIMAL:-$BUILD_DIR/bench/minimal_window}
+SETTLE_SECONDS=2
+IDLE_SECONDS=5
+MAP_TIMEOUT_SECONDS=15
+GOAL_STARTUP_RATIO=1.15
+GOAL_MEMORY_RATIO=1.2
+
+fail() {
+    echo "startup.sh: $*" >&2
+    exit 2
+}
+
+for tool in Xvfb xdpyinfo xev; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (packages xvfb, x11-utils)"
+done
+for program in "$GAME" "$MINIMAL"; do
+    [[ -x $program ]] || fail "no program at $program (build with -DKALVENOR_BENCH=ON)"
+done
+
+WORK=$(mktemp -d)
+XVFB_PID=
+PROGRAM_PID=
+XEV_PID=
+WATCH_PID=
+
+stop_pid() {
+    local pid=$1
+    [[ -n $pid ]] || return 0
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+clean_up() {
+    stop_pid "$PROGRAM_PID"
+    stop_pid "$XEV_PID"
+    stop_pid "$WATCH_PID"
+    stop_pid "$XVFB_PID"
+    rm -rf "$WORK"
+}
+trap clean_up EXIT
+
+# ---- the display -------------------------------------------------------------
+
+free_display() {
+    local n
+    for n in $(seq 90 199); do
+        if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
+            echo "$n"
+            return
+        fi
+    done
+    fail "no free X display number"
+}
+
+start_xvfb() {
+    local n
+    n=$(free_display)
+    # -noreset: otherwise every last client's exit resets the server and the
+    # next start stalls.
+    Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && return
+        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+        sleep 0.05
+    done
+    fail "Xvfb did not answer on $DISPLAY"
+}
+
+# ---- the first-run mark --------------------------------------------------------
+
+# The settings file the game reads on this system: key Brisquel\Kalvenor is
+# <XDG_CONFIG_HOME>/Brisquel/Kalvenor.ini, and QSettings writes the value name
+# 第一次启动 with its %U escapes.
+prepare_first_run_mark() {
+    mkdir -p "$WORK/config/Brisquel"
+    printf '[General]\n%%U7B2C%%U4E00%%U6B21%%U542F%%U52A8=假\n' >"$WORK/config/Brisquel/Kalvenor.ini"
+    export XDG_CONFIG_HOME="$WORK/config"
+}
+
+# ---- one run ---------------------------------------------------------------------
+
+now_us() {
+    local t=$EPOCHREALTIME
+    echo "${t/./}"
+}
+
+# Starts xev on the root window; the first MapNotify under the root writes the
+# wall-clock time (microseconds) to $1.
+watch_first_map() {
+    local stamp_file=$1 fifo="$WORK/xev.fifo"
+    rm -f "$fifo" "$stamp_file"
+    mkfifo "$fifo"
+    xev -root -event substructure >"$fifo" 2>/dev/null &
+    XEV_PID=$!
+    (grep -m1 -q '^MapNotify' <"$fifo" && now_us >"$stamp_file") &
+    WATCH_PID=$!
+    # xev selects its events right after it starts.
+    sleep 0.3
+}
+
+stop_watching() {
+    stop_pid "$XEV_PID"
+    stop_pid "$WATCH_PID"
+    XEV_PID=
+    WATCH_PID=
+}
+
+wait_for_file() {
+    local file=$1
+    for _ in $(seq $((MAP_TIMEOUT_SECONDS * 100))); do
+        [[ -s $file ]] && return 0
+        kill -0 "$PROGRAM_PID" 2>/dev/null || return 1
+        sleep 0.01
+    done
+    return 1
+}
+
+rss_kb() {
+    awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"
+}
+
+# utime + stime in clock ticks (fields 14 and 15; the command name in field 2
+# may hold blanks, so count from the closing parenthesis).
+cpu_ticks() {
+    local stat
+    stat=$(<"/proc/$1/stat")
+    stat=${stat##*) }
+    awk '{ print $12 + $13 }' <<<"$stat"
+}
+
+# Prints "report_ms mapnotify_ms rss_kb idle_cpu_ticks" for one start of $1;
+# report_ms is "-" when the program printed no report.
+run_once() {
+    local program=$1 out="$WORK/program.out" map_stamp="$WORK/mapnotify"
+    watch_first_map "$map_stamp"
+    : >"$out"
+    local launched
+    launched=$(now_us)
+    KALVENOR_REPORT_MAPPED=1 QT_QPA_PLATFORM=xcb "$program" >"$out" 2>"$WORK/program.err" &
+    PROGRAM_PID=$!
+
+    wait_for_file "$map_stamp" || fail "$(basename "$program") showed no window within ${MAP_TIMEOUT_SECONDS}s: $(head -c 500 "$WORK/program.err")"
+    local mapped_at reported report_ms=-
+    mapped_at=$(<"$map_stamp")
+    stop_watching
+    # The report follows the Expose, which follows the mapping at once.
+    for _ in $(seq 50); do
+        grep -q '^mapped realtime_us=' "$out" && break
+        sleep 0.01
+    done
+    reported=$(sed -n 's/^mapped realtime_us=\([0-9]*\).*/\1/p' "$out" | head -n1)
+    if [[ -n $reported ]]; then
+        report_ms=$(awk -v a="$reported" -v b="$launched" 'BEGIN { printf "%.1f", (a - b) / 1000 }')
+    fi
+    local map_ms
+    map_ms=$(awk -v a="$mapped_at" -v b="$launched" 'BEGIN { printf "%.1f", (a - b) / 1000 }')
+
+    sleep "$SETTLE_SECONDS"
+    local rss cpu_before cpu_after
+    rss=$(rss_kb "$PROGRAM_PID")
+    cpu_before=$(cpu_ticks "$PROGRAM_PID")
+    sleep "$IDLE_SECONDS"
+    cpu_after=$(cpu_ticks "$PROGRAM_PID")
+
+    stop_pid "$PROGRAM_PID"
+    PROGRAM_PID=
+    echo "$report_ms $map_ms $rss $((cpu_after - cpu_before))"
+}
+
+# ---- figures ---------------------------------------------------------------------
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) exit; if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+column_of() {  # column_of FILE N: the Nth field of every line
+    awk -v n="$2" '{ print $n }' "$1"
+}
+
+# ---- main --------------------------------------------------------------------------
+
+start_xvfb
+prepare_first_run_mark
+CLOCK_TICK_MS=$(awk -v hz="$(getconf CLK_TCK)" 'BEGIN { print 1000 / hz }')
+
+echo "Xvfb on $DISPLAY; $RUNS runs each; memory ${SETTLE_SECONDS}s after mapping, CPU over ${IDLE_SECONDS}s idle."
+# One unmeasured start each, so that both find their libraries in the page cache.
+run_once "$MINIMAL" >/dev/null
+run_once "$GAME" >/dev/null
+
+: >"$WORK/minimal.runs"
+: >"$WORK/game.runs"
+for run in $(seq "$RUNS"); do
+    run_once "$MINIMAL" >>"$WORK/minimal.runs"
+    run_once "$GAME" >>"$WORK/game.runs"
+    echo "  run $run: minimal $(tail -n1 "$WORK/minimal.runs" | awk '{ print $1 "/" $2 " ms" }'), game $(tail -n1 "$WORK/game.runs" | awk '{ print $1 "/" $2 " ms" }') (report/MapNotify)"
+done
+
+# The programs' own reports when both gave one every time, else MapNotify.
+if awk '$1 == "-" { missing = 1 } END { exit missing }' "$WORK/minimal.runs" "$WORK/game.runs"; then
+    START_COLUMN=1
+    METHOD="the programs' own report of their first Expose (KALVENOR_REPORT_MAPPED)"
+else
+    START_COLUMN=2
+    METHOD="the X server's MapNotify, watched with xev"
+fi
+
+figures() {  # figures FILE: "startup_ms rss_mb idle_cpu_ms"
+    local startup rss cpu
+    startup=$(column_of "$1" "$START_COLUMN" | median)
+    rss=$(column_of "$1" 3 | median)
+    cpu=$(column_of "$1" 4 | median)
+    awk -v s="$startup" -v r="$rss" -v c="$cpu" -v tick="$CLOCK_TICK_MS" \
+        'BEGIN { printf "%.1f %.1f %.0f\n", s, r / 1024, c * tick }'
+}
+
+read -r MIN_START MIN_RSS MIN_CPU < <(figures "$WORK/minimal.runs")
+read -r GAME_START GAME_RSS GAME_CPU < <(figures "$WORK/game.runs")
+START_RATIO=$(awk -v a="$GAME_START" -v b="$MIN_START" 'BEGIN { printf "%.2f", a / b }')
+RSS_RATIO=$(awk -v a="$GAME_RSS" -v b="$MIN_RSS" 'BEGIN { printf "%.2f", a / b }')
+
+echo
+echo "Start-up measured by $METHOD; medians of $RUNS runs."
+printf '%-16s %14s %14s %18s\n' "program" "start-up (ms)" "memory (MB)" "idle CPU (ms/${IDLE_SECONDS}s)"
+printf '%-16s %14s %14s %18s\n' "minimal window" "$MIN_START" "$MIN_RSS" "$MIN_CPU"
+printf '%-16s %14s %14s %18s\n' "kalvenor" "$GAME_START" "$GAME_RSS" "$GAME_CPU"
+printf '%-16s %14s %14s %18s\n' "ratio" "${START_RATIO}x" "${RSS_RATIO}x" ""
+printf '%-16s %14s %14s %18s\n' "goal" "<= ${GOAL_STARTUP_RATIO}x" "<= ${GOAL_MEMORY_RATIO}x" "0"
+
+verdict() {  # verdict NAME PASSED
+    if [[ $2 == 1 ]]; then echo "$1: met"; else echo "$1: MISSED"; fi
+}
+START_OK=$(awk -v r="$START_RATIO" -v g="$GOAL_STARTUP_RATIO" 'BEGIN { print (r <= g) ? 1 : 0 }')
+RSS_OK=$(awk -v r="$RSS_RATIO" -v g="$GOAL_MEMORY_RATIO" 'BEGIN { print (r <= g) ? 1 : 0 }')
+CPU_OK=$([[ $GAME_CPU == 0 ]] && echo 1 || echo 0)
+echo
+verdict "start-up" "$START_OK"
+verdict "memory" "$RSS_OK"
+verdict "idle CPU" "$CPU_OK"
+[[ $START_OK == 1 && $RSS_OK == 1 && $CPU_OK == 1 ]] || exit 1
