@@ -16,4 +16,9 @@ extern const std::string_view kRulesText;
 // Four paragraphs joined by CR LF CR LF.
 extern const std::string_view kAboutText;
 
+// The release page that "发布页..." opens, and the project page that the about
+// text names as the way to reach the author; both set by the build.
+extern const std::string_view kReleasePage;
+extern const std::string_view kProjectPage;
+
 }  // namespace kalvenor::texts

@@ -1,0 +1,170 @@
+#include "ui/application.h"
+
+#include "demo/builtin_solutions.h"
+#include "demo/steps_help.h"
+#include "engine/move_engine.h"
+#include "engine/settlement.h"
+#include "ui/main_window_setup.h"
+#include "ui/menus.h"
+#include "ui/sounds.h"
+
+namespace kalvenor {
+
+namespace {
+
+// Codes of the notification-area icon's events.
+constexpr int kTrayLeftRelease = 1;
+constexpr int kTrayRightRelease = 3;
+
+}  // namespace
+
+Application::Application(Toolkit& tk) : tk_(tk), game_(tk, *this), effects_(game_), player_(game_)
+{
+    tk_.setEvents(this);
+}
+
+Application::~Application()
+{
+    if (tk_.events() == this)
+        tk_.setEvents(nullptr);
+}
+
+void Application::start()
+{
+    initMenuStates(tk_);
+    kalvenor::setUpMainWindow(game_);
+}
+
+void Application::runMenuCommand(MenuId item)
+{
+    switch (item) {
+    case MenuId::NewGame: confirmNewGame(game_); break;
+    case MenuId::Settle: settleGame(game_); break;
+    case MenuId::Rules: showRules(tk_); break;
+    case MenuId::About: showAbout(tk_); break;
+    case MenuId::ReleasePage: openReleasePage(tk_); break;
+    case MenuId::QuietMode: toggleQuietMode(tk_); break;
+    case MenuId::KeepOnTop: toggleKeepOnTop(tk_); break;
+    case MenuId::Solution1: player_.playScript(solutionScript(1)); break;
+    case MenuId::Solution2: player_.playScript(solutionScript(2)); break;
+    case MenuId::Solution3: player_.playScript(solutionScript(3)); break;
+    case MenuId::MyStepsHelp: showMyStepsHelp(tk_); break;
+    case MenuId::Exit: exitGame(tk_); break;
+    // Picking "取消此菜单", a separator, the submenu itself or nothing runs nothing.
+    case MenuId::None:
+    case MenuId::File:
+    case MenuId::Solutions:
+    case MenuId::CancelMenu:
+    case MenuId::Separator: break;
+    }
+}
+
+void Application::onWindowRightClick()
+{
+    // Unlike a tile's right click, this one opens the menu even during a move.
+    showPopupMenu();
+}
+
+void Application::onTrayEvent(int code)
+{
+    if (code == kTrayLeftRelease) {
+        const Ref window = tk_.mainWindow();
+        if (!tk_.exists(window))
+            return;
+        const bool nowVisible = !tk_.visible(window);
+        tk_.setVisible(window, nowVisible);
+        // Lift a shown window above the others without leaving it on top.
+        if (nowVisible && !tk_.alwaysOnTop(window)) {
+            tk_.setAlwaysOnTop(window, true);
+            tk_.setAlwaysOnTop(window, false);
+        }
+    } else if (code == kTrayRightRelease) {
+        showPopupMenu();
+    }
+}
+
+// ---- ToolkitEvents ----------------------------------------------------------
+
+void Application::tileLeftReleased(TileRef)
+{
+    // A demonstration designates its tiles itself; the user's clicks wait.
+    if (game_.demoMode)
+        return;
+    onTileClick(game_);
+}
+
+void Application::tileRightReleased(TileRef)
+{
+    onTileRightClick(game_);
+}
+
+void Application::tileMouseMoved(TileRef)
+{
+    if (game_.demoMode)
+        return;
+    effects_.onTileHover();
+}
+
+void Application::windowRightReleased()
+{
+    onWindowRightClick();
+}
+
+void Application::trayEvent(int code)
+{
+    onTrayEvent(code);
+}
+
+void Application::stepBoxKeyDown(int keyCode, int modifiers)
+{
+    player_.onStepBoxKeyDown(keyCode, modifiers);
+}
+
+void Application::demoButtonClicked(DemoButton button)
+{
+    player_.onButton(button);
+}
+
+// ---- GameHooks --------------------------------------------------------------
+
+void Application::playEffect(Clip clip)
+{
+    kalvenor::playEffect(tk_, clip);
+}
+
+void Application::playClipDirect(Clip clip)
+{
+    kalvenor::playClipDirect(tk_, clip);
+}
+
+void Application::setTileLook(TileRef tile, bool selected)
+{
+    effects_.setTileLook(tile, selected);
+}
+
+void Application::swapBlink()
+{
+    effects_.swapBlink();
+}
+
+void Application::animateSwap()
+{
+    effects_.animateSwap();
+}
+
+void Application::clearingFlash(TileRef first, std::string_view text, TileRef second, bool both)
+{
+    effects_.clearingFlash(first, text, second, both);
+}
+
+void Application::showPopupMenu()
+{
+    runMenuCommand(trackPopupMenu(tk_));
+}
+
+void Application::setUpMainWindow()
+{
+    kalvenor::setUpMainWindow(game_);
+}
+
+}  // namespace kalvenor

@@ -1,0 +1,117 @@
+#include "ui/menus.h"
+
+#include <string>
+
+#include "demo/builtin_solutions.h"
+#include "ui/ui_texts.h"
+
+namespace kalvenor {
+
+namespace {
+
+// The popup opens this far right of and below the cursor.
+constexpr int kPopupOffset = 3;
+
+constexpr int kMessageFlags = msgbox::IconExclamation | msgbox::SystemModal;
+
+MenuEntry separator(int level)
+{
+    return {MenuId::Separator, level, "-"};
+}
+
+MenuEntry solutionEntry(MenuId id, int n)
+{
+    return {id, 2, std::string(solutionCaption(n))};
+}
+
+std::vector<MenuEntry> buildMenuTree()
+{
+    return {
+        {MenuId::NewGame, 1, "新游戏"},
+        {MenuId::Settle, 1, "终止清算"},
+        separator(1),
+        {MenuId::Rules, 1, "规则..."},
+        {MenuId::About, 1, "关于..."},
+        {MenuId::ReleasePage, 1, "发布页..."},
+        separator(1),
+        {MenuId::QuietMode, 1, "安静模式"},
+        {MenuId::KeepOnTop, 1, "保持最前"},
+        separator(1),
+        {MenuId::Solutions, 1, "成功走法"},
+        solutionEntry(MenuId::Solution1, 1),
+        solutionEntry(MenuId::Solution2, 2),
+        solutionEntry(MenuId::Solution3, 3),
+        separator(2),
+        {MenuId::MyStepsHelp, 2, "演示我的步骤..."},
+        separator(1),
+        {MenuId::Exit, 1, "退出"},
+        separator(1),
+        {MenuId::CancelMenu, 1, "取消此菜单"},
+    };
+}
+
+void flipChecked(Toolkit& tk, MenuId item)
+{
+    tk.setMenuChecked(item, !tk.menuChecked(item));
+}
+
+}  // namespace
+
+const std::vector<MenuEntry>& menuTree()
+{
+    static const std::vector<MenuEntry> tree = buildMenuTree();
+    return tree;
+}
+
+void initMenuStates(Toolkit& tk)
+{
+    // No game runs yet, so there is nothing to settle; the two check marks are
+    // never saved and start clear.
+    tk.setMenuDisabled(MenuId::Settle, true);
+    tk.setMenuChecked(MenuId::QuietMode, false);
+    tk.setMenuChecked(MenuId::KeepOnTop, false);
+}
+
+MenuId trackPopupMenu(Toolkit& tk)
+{
+    const Point cursor = tk.cursorPos();
+    return tk.popupMenu(menuTree(), {cursor.x + kPopupOffset, cursor.y + kPopupOffset});
+}
+
+void toggleQuietMode(Toolkit& tk)
+{
+    flipChecked(tk, MenuId::QuietMode);
+}
+
+void toggleKeepOnTop(Toolkit& tk)
+{
+    flipChecked(tk, MenuId::KeepOnTop);
+    const Ref window = tk.mainWindow();
+    if (tk.exists(window))
+        tk.setAlwaysOnTop(window, tk.menuChecked(MenuId::KeepOnTop));
+}
+
+void showRules(Toolkit& tk)
+{
+    tk.messageBox(texts::kRulesText, kMessageFlags);
+}
+
+void showAbout(Toolkit& tk)
+{
+    tk.messageBox(texts::kAboutText, kMessageFlags);
+}
+
+void openReleasePage(Toolkit& tk)
+{
+    // Handed to the desktop as an address: no shell, no command line.
+    tk.openAddress(texts::kReleasePage);
+}
+
+void exitGame(Toolkit& tk)
+{
+    const Ref window = tk.mainWindow();
+    if (tk.exists(window))
+        tk.destroy(window);
+}
+
+}  // namespace kalvenor

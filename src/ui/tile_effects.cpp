@@ -1,0 +1,192 @@
+#include "ui/tile_effects.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/board.h"
+#include "ui/pause.h"
+#include "ui/ui_texts.h"
+
+namespace kalvenor {
+
+namespace {
+
+// The waits of the effects, in milliseconds.
+constexpr int kBlinkWaitMs = 200;
+constexpr int kSwapFrameWaitMs = 20;
+constexpr int kSwapFrames = 10;
+constexpr int kFlashWaitMs = 100;
+constexpr int kFlashCycles = 3;
+
+// Whether a move that started with `serial` has been overtaken while it
+// waited: a new game began (the serial moved on) or the program is ending.
+// Such an effect touches nothing more.
+bool overtaken(const Game& game, std::uint64_t serial)
+{
+    return game.engine.moveSerial != serial || game.tk.quitRequested();
+}
+
+// -1 when the tile starting at `from` travels towards lower coordinates on
+// this axis, else 1 (an axis with equal starts has a step of 0 anyway).
+int direction(int from, int to)
+{
+    return from > to ? -1 : 1;
+}
+
+enum class Stop { C1, C2, C3 };
+
+void setStop(Toolkit& tk, TileRef tile, Stop which, Colour colour)
+{
+    GradientStops stops = tk.stops(tile);
+    switch (which) {
+    case Stop::C1: stops.c1 = colour; break;
+    case Stop::C2: stops.c2 = colour; break;
+    case Stop::C3: stops.c3 = colour; break;
+    }
+    tk.setStops(tile, stops);
+}
+
+}  // namespace
+
+void TileEffects::setTileLook(TileRef tile, bool selected)
+{
+    if (!tileExists(game_, tile))
+        return;
+    Toolkit& tk = game_.tk;
+    tk.setBorder(tile, selected ? BorderStyle::Sunken : BorderStyle::ThinSunken);
+    // Only the outer stops change; c2 stays white.
+    GradientStops stops = tk.stops(tile);
+    stops.c1 = selected ? kBlue : kYellow;
+    stops.c3 = stops.c1;
+    tk.setStops(tile, stops);
+}
+
+void TileEffects::onTileHover()
+{
+    if (game_.engine.busy)
+        return;
+    Toolkit& tk = game_.tk;
+    const TileRef entered = tk.eventSource();
+    if (!tileExists(game_, entered))
+        return;
+    if (tileExists(game_, hoveredTile)) {
+        if (entered == hoveredTile)
+            return;  // still on the same tile
+        // Only the frame goes back: a selected tile keeps its blue stops.
+        tk.setBorder(hoveredTile, BorderStyle::ThinSunken);
+    }
+    // The tile waiting as the first of a pair keeps its look and stays silent.
+    if (entered != game_.engine.selectedTile) {
+        tk.setBorder(entered, BorderStyle::RaisedFrame);
+        game_.hooks.playEffect(Clip::Hover);
+    }
+    hoveredTile = entered;
+}
+
+void TileEffects::swapBlink()
+{
+    const std::uint64_t serial = game_.engine.moveSerial;
+    const TileRef a = game_.engine.selectedTile;
+    const TileRef b = game_.engine.clickedTile;
+    auto showBoth = [&](bool selected) {
+        setTileLook(a, selected);
+        setTileLook(b, selected);
+    };
+
+    game_.hooks.playEffect(Clip::Swap);
+    pauseWithEvents(game_.tk, kBlinkWaitMs);
+    if (overtaken(game_, serial))
+        return;
+    showBoth(false);
+    pauseWithEvents(game_.tk, kBlinkWaitMs);
+    if (overtaken(game_, serial))
+        return;
+    showBoth(true);
+    pauseWithEvents(game_.tk, kBlinkWaitMs);
+    if (overtaken(game_, serial))
+        return;
+    showBoth(false);
+}
+
+void TileEffects::animateSwap()
+{
+    const std::uint64_t serial = game_.engine.moveSerial;
+    const TileRef a = game_.engine.selectedTile;
+    const TileRef b = game_.engine.clickedTile;
+    Toolkit& tk = game_.tk;
+    auto bothAlive = [&] { return tileExists(game_, a) && tileExists(game_, b); };
+    if (!bothAlive())
+        return;
+
+    const Rect rectA = tk.geometry(a);
+    const Rect rectB = tk.geometry(b);
+    motion.startA = {rectA.left, rectA.top};
+    motion.startB = {rectB.left, rectB.top};
+    motion.distance = {std::abs(motion.startA.x - motion.startB.x), std::abs(motion.startA.y - motion.startB.y)};
+    motion.step = {motion.distance.x / kSwapFrames, motion.distance.y / kSwapFrames};
+
+    // A's way on each axis; B goes the opposite way.
+    const Point stepA{direction(motion.startA.x, motion.startB.x) * motion.step.x,
+                      direction(motion.startA.y, motion.startB.y) * motion.step.y};
+    const Point stepB{-stepA.x, -stepA.y};
+
+    // Above every tile they pass; B in front where the two overlap.
+    tk.raise(a);
+    tk.raise(b);
+
+    auto moveBy = [&](TileRef tile, Point by) {
+        const Rect now = tk.geometry(tile);
+        tk.move(tile, now.left + by.x, now.top + by.y);
+    };
+    for (int frame = 0; frame < kSwapFrames; ++frame) {
+        moveBy(a, stepA);
+        moveBy(b, stepB);
+        pauseWithEvents(tk, kSwapFrameWaitMs);
+        if (overtaken(game_, serial) || !bothAlive())
+            return;
+    }
+
+    // Exact places, whatever truncation did to the frames.
+    tk.move(b, motion.startA.x, motion.startA.y);
+    tk.move(a, motion.startB.x, motion.startB.y);
+}
+
+void TileEffects::clearingFlash(TileRef first, std::string_view text, TileRef second, bool both)
+{
+    const std::uint64_t serial = game_.engine.moveSerial;
+    Toolkit& tk = game_.tk;
+    const Ref window = tk.mainWindow();
+    if (tk.quitRequested())
+        return;  // the window and its tiles are gone
+
+    // One stop of each flashing tile takes a fresh colour, a draw per tile.
+    auto recolour = [&](Stop which) {
+        if (tileExists(game_, first))
+            setStop(tk, first, which, randomColour());
+        if (both && tileExists(game_, second))
+            setStop(tk, second, which, randomColour());
+    };
+
+    for (int cycle = 0; cycle < kFlashCycles; ++cycle) {
+        tk.setCaption(window, text);
+        for (Stop which : {Stop::C1, Stop::C2, Stop::C3}) {
+            recolour(which);
+            pauseWithEvents(tk, kFlashWaitMs);
+            if (overtaken(game_, serial))
+                return;
+        }
+        tk.setCaption(window, texts::kProgramTitle);
+    }
+}
+
+Colour TileEffects::randomColour()
+{
+    Toolkit& tk = game_.tk;
+    tk.reseedRandom();
+    const int red = tk.randomInt(0, 255);
+    const int green = tk.randomInt(0, 255);
+    const int blue = tk.randomInt(0, 255);
+    return {red, green, blue};
+}
+
+}  // namespace kalvenor
