@@ -1,0 +1,155 @@
+// kalvenor-replay: plays a step script on an in-memory board, exactly as the
+// demonstration plays it in the window, and tells what every line did.
+//
+//   kalvenor-replay [--json] [--encoding utf-8|gbk] [--stop-on-error] [FILE]
+//
+// FILE absent or "-" reads standard input. Exit status 0 when the replay ran,
+// 2 for bad arguments or an unreadable file.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "demo/replay_json.h"
+#include "demo/replay_session.h"
+
+namespace {
+
+using namespace kalvenor;
+
+constexpr int kExitReplayed = 0;
+constexpr int kExitUsage = 2;
+constexpr std::string_view kUsage = "usage: kalvenor-replay [--json] [--encoding utf-8|gbk] [--stop-on-error] [FILE]";
+
+struct Arguments {
+    bool json = false;
+    bool stopOnError = false;
+    ScriptEncoding encoding = ScriptEncoding::Utf8;
+    std::string file = "-";
+};
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "kalvenor-replay: %s\n", message.c_str());
+    return kExitUsage;
+}
+
+std::optional<ScriptEncoding> encodingNamed(std::string_view name)
+{
+    if (name == "utf-8" || name == "utf8" || name == "UTF-8")
+        return ScriptEncoding::Utf8;
+    if (name == "gbk" || name == "GBK")
+        return ScriptEncoding::Gbk;
+    return std::nullopt;
+}
+
+// Fills `args`; an error message when the command line is not understood.
+std::optional<std::string> parseArguments(const std::vector<std::string_view>& words, Arguments& args)
+{
+    bool haveFile = false;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        std::optional<std::string_view> encodingName;
+        if (!optionsEnded && word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && word == "--json") {
+            args.json = true;
+        } else if (!optionsEnded && word == "--stop-on-error") {
+            args.stopOnError = true;
+        } else if (!optionsEnded && word == "--encoding") {
+            if (i + 1 == words.size())
+                return "--encoding needs utf-8 or gbk; " + std::string(kUsage);
+            encodingName = words[++i];
+        } else if (!optionsEnded && word.starts_with("--encoding=")) {
+            encodingName = word.substr(std::string_view("--encoding=").size());
+        } else if (!optionsEnded && word.size() > 1 && word.front() == '-') {
+            return "unknown option " + std::string(word) + "; " + std::string(kUsage);
+        } else {
+            if (haveFile)
+                return "only one FILE may be given; " + std::string(kUsage);
+            args.file = std::string(word);
+            haveFile = true;
+        }
+        if (encodingName) {
+            const auto encoding = encodingNamed(*encodingName);
+            if (!encoding)
+                return "unknown encoding " + std::string(*encodingName) + " (utf-8 or gbk); " + std::string(kUsage);
+            args.encoding = *encoding;
+        }
+    }
+    return std::nullopt;
+}
+
+// The whole of a stream as bytes; false when it cannot be read.
+bool readAll(std::FILE* stream, std::string& bytes)
+{
+    char buffer[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
+        bytes.append(buffer, got);
+    return std::ferror(stream) == 0;
+}
+
+// The script's bytes from FILE or standard input; an error message otherwise.
+std::optional<std::string> readInput(const std::string& file, std::string& bytes)
+{
+    if (file == "-") {
+        if (!readAll(stdin, bytes))
+            return "cannot read standard input: " + std::string(std::strerror(errno));
+        return std::nullopt;
+    }
+    std::FILE* stream = std::fopen(file.c_str(), "rb");
+    if (!stream)
+        return "cannot read " + file + ": " + std::strerror(errno);
+    const bool ok = readAll(stream, bytes);
+    const int error = errno;
+    std::fclose(stream);
+    if (!ok)
+        return "cannot read " + file + ": " + std::strerror(error);
+    return std::nullopt;
+}
+
+void write(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string_view> words(argv + 1, argv + argc);
+    for (const std::string_view word : words) {
+        if (word == "--help" || word == "-h") {
+            std::printf("%s\n", kUsage.data());
+            return kExitReplayed;
+        }
+    }
+    Arguments args;
+    if (const auto error = parseArguments(words, args))
+        return fail(*error);
+
+    std::string bytes;
+    if (const auto error = readInput(args.file, bytes))
+        return fail(*error);
+
+    static char outputBuffer[1 << 16];
+    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    const std::string script = scriptFromInput(bytes, args.encoding);
+    bytes = std::string();
+    replayScript(script, ReplayOptions{args.stopOnError}, [&args](const ReplayRecord& record) {
+        if (args.json)
+            write(jsonLine(record) + "\n");
+        else
+            write(textLines(record));
+    });
+    std::fflush(stdout);
+    return kExitReplayed;
+}

@@ -1,0 +1,208 @@
+#include "demo/demo_player.h"
+
+#include <string>
+#include <vector>
+
+#include "demo/demo_texts.h"
+#include "engine/board.h"
+#include "engine/settlement.h"
+#include "platform/text_codec.h"
+
+namespace kalvenor {
+
+namespace {
+
+constexpr int kNoticeFlags = msgbox::IconExclamation | msgbox::SystemModal;
+constexpr int kPromptFlags = msgbox::YesNo | msgbox::IconExclamation | msgbox::SystemModal;
+constexpr int kPauseSliceMs = 10;
+constexpr int kKeyB = 66;
+constexpr int kCtrlAlone = 1;
+
+// Everything one run of the player works with. `state` is the player's own
+// DemoState, which the control window's buttons change while the run waits.
+struct DemoRun {
+    Game& game;
+    const DemoState& state;
+    DemoObserver* observer;
+};
+
+std::string promptText(const StepLine& line, std::string_view reason)
+{
+    std::string text(texts::kPromptLead);
+    text += std::to_string(line.number);
+    text += reason;
+    text += gbkToUtf8(line.text);
+    text += texts::kPromptQuestion;
+    return text;
+}
+
+// Reports a line that cannot be played and asks whether to go on without it.
+// False when the answer is No: the demonstration ends.
+bool skipLine(const DemoRun& run, const StepLine& line, DemoObserver::Skip why)
+{
+    if (run.observer)
+        run.observer->lineSkipped(line, why);
+    const std::string_view reason =
+        why == DemoObserver::Skip::OutOfRange ? texts::kPromptOutOfRange : texts::kPromptMissingTile;
+    return run.game.tk.messageBox(promptText(line, reason), kPromptFlags) != msgbox::ResultNo;
+}
+
+// One designated click. The first click of a line can already have cleared the
+// second tile (when a pending selection made it complete a pair); a tile that
+// is gone is not clicked.
+ClickOutcome clickTile(Game& game, TileRef tile)
+{
+    if (!tileExists(game, tile))
+        return {};
+    game.engine.clickedTile = tile;
+    return onTileClick(game);
+}
+
+// The final pair has settled the game; a new game has overtaken the move.
+bool endsDemonstration(ClickOutcome outcome)
+{
+    return outcome.kind == ClickOutcome::Kind::Final || outcome.kind == ClickOutcome::Kind::Abandoned;
+}
+
+void waitWhilePaused(const DemoRun& run)
+{
+    Toolkit& tk = run.game.tk;
+    while (run.state == DemoState::Paused && !tk.quitRequested()) {
+        tk.sleepMs(kPauseSliceMs);
+        tk.processEvents();
+    }
+}
+
+struct LinesResult {
+    bool settledInside = false;  // the final pair ran the settlement
+};
+
+LinesResult playLines(const DemoRun& run, const std::vector<StepLine>& lines)
+{
+    Game& game = run.game;
+    LinesResult result;
+    for (const StepLine& line : lines) {
+        if (game.tk.quitRequested())
+            break;
+        if (!line.inRange) {
+            if (!skipLine(run, line, DemoObserver::Skip::OutOfRange))
+                break;
+            continue;
+        }
+        const TileRef first = findTileByValue(game, line.first);
+        if (first.isNull()) {
+            if (!skipLine(run, line, DemoObserver::Skip::Missing))
+                break;
+            continue;
+        }
+        const TileRef second = findTileByValue(game, line.second);
+        if (second.isNull()) {
+            if (!skipLine(run, line, DemoObserver::Skip::Missing))
+                break;
+            continue;
+        }
+
+        const ClickOutcome firstClick = clickTile(game, first);
+        ClickOutcome secondClick;
+        if (!endsDemonstration(firstClick) && !game.tk.quitRequested())
+            secondClick = clickTile(game, second);
+        if (run.observer)
+            run.observer->linePlayed(line, firstClick, secondClick);
+
+        if (endsDemonstration(firstClick) || endsDemonstration(secondClick)) {
+            result.settledInside = firstClick.kind == ClickOutcome::Kind::Final ||
+                                   secondClick.kind == ClickOutcome::Kind::Final;
+            break;
+        }
+        waitWhilePaused(run);
+        if (run.state == DemoState::Idle)
+            break;
+    }
+    return result;
+}
+
+}  // namespace
+
+void DemoPlayer::playScript(std::string_view scriptGbk)
+{
+    Toolkit& tk = game_.tk;
+    if (active_) {
+        tk.messageBox(texts::kDemoAlreadyRunning, kNoticeFlags);
+        return;
+    }
+    active_ = true;
+    game_.demoMode = true;
+    state_ = DemoState::Running;
+
+    controlWindow_ = tk.createWindow(Form::DemoControl);
+    placeControlWindow(controlWindow_);
+
+    // A board with cleared tiles starts afresh; so does one under a player's
+    // own move, which the rebuild ends, so that no demonstration click is
+    // dropped by it.
+    if ((game_.stats.clearedTiles != 0 || game_.engine.busy) && !tk.quitRequested())
+        resetBoard(game_);
+
+    const std::vector<StepLine> lines = readStepScript(scriptGbk);
+    const DemoRun run{game_, state_, observer_};
+    const LinesResult played = playLines(run, lines);
+    if (run.observer)
+        run.observer->linesEnded();
+
+    if (!played.settledInside && !tk.quitRequested() && game_.stats.clearedTiles != 0)
+        settleGame(game_);
+    state_ = DemoState::Idle;
+    if (tk.exists(controlWindow_))
+        tk.destroy(controlWindow_);
+    controlWindow_ = {};
+    game_.demoMode = false;
+    active_ = false;
+}
+
+void DemoPlayer::onStepBoxKeyDown(int keyCode, int modifiers)
+{
+    if (keyCode != kKeyB || modifiers != kCtrlAlone)
+        return;
+    const std::string clipboard = game_.tk.clipboardGbk();
+    playScript(clipboard);
+}
+
+void DemoPlayer::onButton(DemoButton button)
+{
+    Toolkit& tk = game_.tk;
+    switch (button) {
+    case DemoButton::Stop:
+        state_ = DemoState::Idle;
+        break;
+    case DemoButton::PauseContinue: {
+        const Ref pauseButton = tk.demoButton(controlWindow_, DemoButton::PauseContinue);
+        if (!tk.exists(pauseButton))
+            break;
+        if (tk.caption(pauseButton) == texts::kPauseDemo) {
+            state_ = DemoState::Paused;
+            tk.setCaption(pauseButton, texts::kContinueDemo);
+        } else {
+            state_ = DemoState::Running;
+            tk.setCaption(pauseButton, texts::kPauseDemo);
+        }
+        break;
+    }
+    case DemoButton::ExitProgram:
+        if (tk.exists(tk.mainWindow()))
+            tk.destroy(tk.mainWindow());
+        break;
+    }
+}
+
+void DemoPlayer::placeControlWindow(Ref window)
+{
+    Toolkit& tk = game_.tk;
+    if (!tk.exists(window))
+        return;
+    const Rect main = tk.geometry(tk.mainWindow());
+    const Rect own = tk.geometry(window);
+    tk.move(window, main.left + (main.width - own.width) / 2, main.top + main.height);
+    tk.setVisible(window, true);
+}
+
+}  // namespace kalvenor

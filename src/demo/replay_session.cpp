@@ -1,0 +1,161 @@
+#include "demo/replay_session.h"
+
+#include <utility>
+
+#include "platform/headless/headless_toolkit.h"
+#include "platform/text_codec.h"
+#include "ui/application.h"
+#include "ui/ui_texts.h"
+
+namespace kalvenor {
+
+namespace {
+
+// The in-memory toolkit with a player in front of it who answers every box at
+// once and keeps no record of it, so that a long script of unplayable lines
+// costs one prompt each and nothing more.
+class ReplayToolkit final : public HeadlessToolkit {
+public:
+    explicit ReplayToolkit(bool stopOnError) : stopOnError_(stopOnError) {}
+
+    int messageBox(std::string_view, int flags) override
+    {
+        const bool yesNo = (flags & 7) == msgbox::YesNo;
+        if (quitRequested())
+            return yesNo ? msgbox::ResultNo : msgbox::ResultCancel;
+        if (!yesNo)
+            return msgbox::ResultOk;
+        return stopOnError_ ? msgbox::ResultNo : msgbox::ResultYes;
+    }
+
+private:
+    bool stopOnError_;
+};
+
+// Where a tile stands, as a cell index row by row, or -1 off the grid.
+int cellOf(Rect place)
+{
+    const Point origin = homeCell(1);
+    const int dx = place.left - origin.x;
+    const int dy = place.top - origin.y;
+    if (dx < 0 || dy < 0 || dx % kTileSize != 0 || dy % kTileSize != 0)
+        return -1;
+    const int column = dx / kTileSize;
+    const int row = dy / kTileSize;
+    if (column >= kGridSide || row >= kGridSide)
+        return -1;
+    return row * kGridSide + column;
+}
+
+EndRecord endRecordOf(const Game& game)
+{
+    EndRecord end;
+    for (const TileRef tile : findTiles(game, 1, kTileCount)) {
+        const int cell = cellOf(game.tk.geometry(tile));
+        if (cell >= 0)
+            end.cells[static_cast<std::size_t>(cell)] = tileNumber(game, tile);
+    }
+    end.stats = game.stats;
+    end.hundredCooldown = game.engine.hundredCooldown;
+    const TileRef hundred = findTileByValue(game, kTileCount);
+    end.hundredEnabled = !hundred.isNull() && game.tk.enabled(hundred);
+    end.stepLog = game.tk.stepText();
+    return end;
+}
+
+LineRecord lineRecordOf(const Game& game, const StepLine& line)
+{
+    LineRecord record;
+    record.number = line.number;
+    record.text = gbkToUtf8(line.text);
+    record.first = line.first;
+    record.second = line.second;
+    record.title = game.tk.caption(game.tk.mainWindow());
+    return record;
+}
+
+// Turns what the player and the game report into records. A settlement runs
+// inside the line whose final pair it closes, so it is held back until that
+// line's record has gone out.
+class ReplayRecorder final : public DemoObserver, public GameObserver {
+public:
+    ReplayRecorder(const Game& game, const ReplaySink& sink) : game_(game), sink_(sink) {}
+
+    void lineSkipped(const StepLine& line, Skip why) override
+    {
+        LineRecord record = lineRecordOf(game_, line);
+        record.skipped = why;
+        emitLine(std::move(record));
+    }
+
+    void linePlayed(const StepLine& line, ClickOutcome first, ClickOutcome second) override
+    {
+        LineRecord record = lineRecordOf(game_, line);
+        record.clicks = {first, second};
+        emitLine(std::move(record));
+    }
+
+    void linesEnded() override
+    {
+        flushSettlements();
+        sink_(endRecordOf(game_));
+    }
+
+    void settled(const GameStats& stats, int tilesLeft, std::string_view message) override
+    {
+        pending_.push_back(SettlementRecord{stats, tilesLeft, stats.clearedTiles == kTileCount, std::string(message)});
+    }
+
+    void flushSettlements()
+    {
+        for (const SettlementRecord& settlement : pending_)
+            sink_(settlement);
+        pending_.clear();
+    }
+
+private:
+    void emitLine(LineRecord record)
+    {
+        sink_(ReplayRecord(std::move(record)));
+        flushSettlements();
+    }
+
+    const Game& game_;
+    const ReplaySink& sink_;
+    std::vector<SettlementRecord> pending_;
+};
+
+}  // namespace
+
+std::string scriptFromInput(std::string_view bytes, ScriptEncoding encoding)
+{
+    if (encoding == ScriptEncoding::Gbk)
+        return std::string(bytes);
+    return utf8ToGbk(bytes);
+}
+
+void replayScript(std::string_view scriptGbk, const ReplayOptions& options, const ReplaySink& sink)
+{
+    ReplayToolkit tk(options.stopOnError);
+    // The rules have been shown before: the set-up opens no box.
+    tk.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
+    Application app(tk);
+    app.start();
+
+    ReplayRecorder recorder(app.game(), sink);
+    app.game().observer = &recorder;
+    app.player().setObserver(&recorder);
+    app.player().playScript(scriptGbk);
+    recorder.flushSettlements();
+    app.player().setObserver(nullptr);
+    app.game().observer = nullptr;
+}
+
+std::vector<ReplayRecord> replayScript(std::string_view scriptGbk, const ReplayOptions& options)
+{
+    std::vector<ReplayRecord> records;
+    replayScript(scriptGbk, options, [&records](const ReplayRecord& record) { records.push_back(record); });
+    return records;
+}
+
+}  // namespace kalvenor

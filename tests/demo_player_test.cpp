@@ -1,0 +1,867 @@
+// The demonstration player over the assembled game: the built-in solutions,
+// the control window and its buttons pressed at chosen moments of the virtual
+// clock, the prompts, Ctrl+B, the refusal of a second start, and the way a
+// demonstration ends.
+
+#include "demo/demo_player.h"
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "demo/builtin_solutions.h"
+#include "demo/demo_texts.h"
+#include "demo/step_script.h"
+#include "demo/steps_help.h"
+#include "engine/board.h"
+#include "platform/text_codec.h"
+#include "support/fake_toolkit.h"
+#include "support/recording_hooks.h"
+#include "ui/application.h"
+#include "ui/ui_texts.h"
+
+namespace kalvenor {
+namespace {
+
+using Kind = ClickOutcome::Kind;
+using testing::FakeToolkit;
+
+constexpr int kNoticeFlags = 48 | 4096;
+constexpr int kPromptFlags = 52 | 4096;
+constexpr int kKeyB = 66;
+constexpr std::string_view kVictoryLine = "\r\n\r\n您已消去全部方格，获得了最终的胜利！！！";
+// Long after any one move has ended: a press posted then reaches the pause wait.
+constexpr std::int64_t kLater = 100'000;
+
+struct SettlementRow {
+    GameStats stats;
+    int tilesLeft = 0;
+    std::string message;
+    bool victory() const { return message.ends_with(kVictoryLine); }
+};
+
+class SettlementLog final : public GameObserver {
+public:
+    void settled(const GameStats& stats, int tilesLeft, std::string_view message) override
+    {
+        rows.push_back({stats, tilesLeft, std::string(message)});
+    }
+    std::vector<SettlementRow> rows;
+};
+
+struct PlayedLine {
+    int number = 0;
+    ClickOutcome first;
+    ClickOutcome second;
+};
+
+class LineLog final : public DemoObserver {
+public:
+    void lineSkipped(const StepLine& line, Skip why) override { skipped.push_back({line.number, why}); }
+    void linePlayed(const StepLine& line, ClickOutcome first, ClickOutcome second) override
+    {
+        played.push_back({line.number, first, second});
+        if (afterLine)
+            afterLine();
+    }
+    void linesEnded() override
+    {
+        ++ended;
+        if (atEnd)
+            atEnd();
+    }
+
+    std::vector<std::pair<int, Skip>> skipped;
+    std::vector<PlayedLine> played;
+    int ended = 0;
+    std::function<void()> afterLine;
+    std::function<void()> atEnd;
+};
+
+class DemoPlayerTest : public ::testing::Test {
+protected:
+    DemoPlayerTest()
+    {
+        // The rules have been shown on an earlier run: no box at start-up.
+        tk.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
+        app.start();
+        game().observer = &settlements;
+        player().setObserver(&lines);
+    }
+
+    Game& game() { return app.game(); }
+    DemoPlayer& player() { return app.player(); }
+
+    void press(DemoButton button) { app.demoButtonClicked(button); }
+    // A press that arrives `delay` ms of virtual time from now.
+    void pressAt(std::int64_t delay, DemoButton button)
+    {
+        tk.postAt(tk.uptimeMs() + delay, [this, button] { press(button); });
+    }
+    Ref pauseButton() { return tk.demoButton(player().controlWindow(), DemoButton::PauseContinue); }
+    std::string pauseCaption() { return tk.caption(pauseButton()); }
+
+    void clickByHand(int value)
+    {
+        const TileRef tile = findTileByValue(game(), value);
+        tk.dispatchFrom(tile, [this, tile] { app.tileLeftReleased(tile); });
+    }
+
+    std::size_t promptCount() const
+    {
+        std::size_t count = 0;
+        for (const auto& box : tk.messageBoxes())
+            count += (box.flags & 7) == msgbox::YesNo ? 1 : 0;
+        return count;
+    }
+
+    // The step box after a demonstration of `script` whose lines were all played.
+    static std::string stepLogOf(std::string_view script)
+    {
+        std::string log;
+        for (const StepLine& line : readStepScript(script))
+            log += stepLineText(tileCaption(line.first), tileCaption(line.second));
+        return log;
+    }
+
+    void expectClosedDown()
+    {
+        EXPECT_FALSE(player().active());
+        EXPECT_EQ(player().state(), DemoState::Idle);
+        EXPECT_FALSE(game().demoMode);
+        EXPECT_TRUE(player().controlWindow().isNull());
+        EXPECT_EQ(tk.deadRefTouches(), 0u);
+    }
+
+    void expectSettledAfterOneClearing()
+    {
+        ASSERT_EQ(settlements.rows.size(), 1u);
+        const SettlementRow& row = settlements.rows.front();
+        EXPECT_EQ(row.stats.totalSteps, 1);
+        EXPECT_EQ(row.stats.clearingSteps, 1);
+        EXPECT_EQ(row.stats.clearedTiles, 1);
+        EXPECT_EQ(row.tilesLeft, kTileCount - 1);
+        EXPECT_FALSE(row.victory());
+        // The settlement rebuilt the board.
+        EXPECT_EQ(findTiles(game(), 1, kTileCount).size(), std::size_t{kTileCount});
+        EXPECT_EQ(game().stats.clearedTiles, 0);
+    }
+
+    FakeToolkit tk;
+    Application app{tk};
+    SettlementLog settlements;
+    LineLog lines;
+};
+
+// ---- The built-in solutions ------------------------------------------------------
+
+struct SolutionCase {
+    int number;
+    int totalSteps;
+    int clearingSteps;
+    const char* firstLogLine;
+};
+
+void PrintTo(const SolutionCase& c, std::ostream* os)
+{
+    *os << "solution " << c.number;
+}
+
+class BuiltinSolutionTest : public DemoPlayerTest, public ::testing::WithParamInterface<SolutionCase> {};
+
+TEST_P(BuiltinSolutionTest, PlaysToItsVictorySettlementUnderItsControlWindow)
+{
+    const SolutionCase& c = GetParam();
+    const std::string_view script = solutionScript(c.number);
+    const Rect main = tk.geometry(tk.mainWindow());
+    Ref window;
+    Rect placed;
+    bool shown = false;
+    lines.afterLine = [&] {
+        if (!window.isNull())
+            return;
+        window = player().controlWindow();
+        placed = tk.geometry(window);
+        shown = tk.visible(window);
+    };
+
+    player().playScript(script);
+
+    ASSERT_EQ(settlements.rows.size(), 1u) << "one settlement, from inside the final pair";
+    const SettlementRow& row = settlements.rows.front();
+    EXPECT_EQ(row.stats.totalSteps, c.totalSteps);
+    EXPECT_EQ(row.stats.clearingSteps, c.clearingSteps);
+    EXPECT_EQ(row.stats.clearedTiles, kTileCount);
+    EXPECT_EQ(row.tilesLeft, 0);
+    EXPECT_TRUE(row.victory());
+
+    EXPECT_EQ(promptCount(), 0u);
+    EXPECT_TRUE(lines.skipped.empty());
+    ASSERT_EQ(lines.played.size(), readStepScript(script).size());
+    EXPECT_EQ(lines.played.back().second.kind, Kind::Final);
+
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(placed.left, main.left + (main.width - placed.width) / 2);
+    EXPECT_EQ(placed.top, main.top + main.height);
+    EXPECT_FALSE(tk.exists(window));
+
+    EXPECT_EQ(tk.stepText(), stepLogOf(script));
+    EXPECT_TRUE(tk.stepText().starts_with(std::string(c.firstLogLine) + "\r\n"));
+    expectClosedDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Solutions, BuiltinSolutionTest,
+                         ::testing::Values(SolutionCase{1, 111, 99, "01,91"}, SolutionCase{2, 101, 99, "01,11"},
+                                           SolutionCase{3, 99, 99, "01,11"}),
+                         [](const auto& info) { return "Solution" + std::to_string(info.param.number); });
+
+// ---- The control window's buttons ------------------------------------------------
+
+TEST_F(DemoPlayerTest, StopDuringAMoveEndsAfterThatMoveWithASettlement)
+{
+    pressAt(1, DemoButton::Stop);
+    player().playScript(solutionScript(1));
+
+    EXPECT_EQ(lines.played.size(), 1u);
+    expectSettledAfterOneClearing();
+    expectClosedDown();
+}
+
+TEST_F(DemoPlayerTest, PauseHoldsTheNextLineUntilContinue)
+{
+    std::size_t playedWhilePaused = 0;
+    std::string captionWhilePaused;
+    std::string captionAfterContinue;
+    pressAt(1, DemoButton::PauseContinue);
+    tk.postAt(tk.uptimeMs() + kLater, [&] {
+        playedWhilePaused = lines.played.size();
+        captionWhilePaused = pauseCaption();
+        press(DemoButton::PauseContinue);
+        captionAfterContinue = pauseCaption();
+    });
+
+    player().playScript(solutionScript(1));
+
+    EXPECT_EQ(playedWhilePaused, 1u);
+    EXPECT_EQ(captionWhilePaused, "继续演示");
+    EXPECT_EQ(captionAfterContinue, "暂停演示");
+    ASSERT_EQ(settlements.rows.size(), 1u);
+    EXPECT_TRUE(settlements.rows.front().victory());
+    expectClosedDown();
+}
+
+TEST_F(DemoPlayerTest, StopWhilePausedEndsWithinOneSlice)
+{
+    pressAt(1, DemoButton::PauseContinue);
+    const std::int64_t stopAt = tk.uptimeMs() + kLater;
+    tk.postAt(stopAt, [this] { press(DemoButton::Stop); });
+    std::int64_t endedAt = 0;
+    lines.atEnd = [&] { endedAt = tk.uptimeMs(); };
+
+    player().playScript(solutionScript(1));
+
+    EXPECT_GE(endedAt, stopAt);
+    EXPECT_LE(endedAt, stopAt + 10);
+    EXPECT_EQ(lines.played.size(), 1u);
+    expectSettledAfterOneClearing();
+    expectClosedDown();
+}
+
+struct PressCase {
+    const char* name;
+    std::vector<DemoButton> duringFirstMove;
+    bool pausedAfterFirstLine;
+    bool endsAfterFirstLine;
+};
+
+void PrintTo(const PressCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ButtonOrderTest : public DemoPlayerTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(ButtonOrderTest, TheLaterClickDecides)
+{
+    const PressCase& c = GetParam();
+    for (std::size_t i = 0; i < c.duringFirstMove.size(); ++i)
+        pressAt(static_cast<std::int64_t>(i) + 1, c.duringFirstMove[i]);
+    bool pausedLater = false;
+    std::size_t playedLater = 0;
+    tk.postAt(tk.uptimeMs() + kLater, [&] {
+        pausedLater = player().state() == DemoState::Paused;
+        playedLater = lines.played.size();
+        if (pausedLater)
+            press(DemoButton::PauseContinue);
+    });
+
+    player().playScript(solutionScript(1));
+
+    if (c.endsAfterFirstLine) {
+        EXPECT_EQ(lines.played.size(), 1u);
+        expectSettledAfterOneClearing();
+    } else {
+        EXPECT_EQ(pausedLater, c.pausedAfterFirstLine);
+        if (c.pausedAfterFirstLine) {
+            EXPECT_EQ(playedLater, 1u);
+        }
+        ASSERT_EQ(settlements.rows.size(), 1u);
+        EXPECT_TRUE(settlements.rows.front().victory());
+    }
+    expectClosedDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, ButtonOrderTest,
+    ::testing::Values(PressCase{"StopThenPause", {DemoButton::Stop, DemoButton::PauseContinue}, true, false},
+                      PressCase{"PauseThenStop", {DemoButton::PauseContinue, DemoButton::Stop}, false, true},
+                      PressCase{"PauseThenContinue",
+                                {DemoButton::PauseContinue, DemoButton::PauseContinue},
+                                false,
+                                false},
+                      // The caption still reads "继续演示" after the stop: the click continues.
+                      PressCase{"PauseStopContinue",
+                                {DemoButton::PauseContinue, DemoButton::Stop, DemoButton::PauseContinue},
+                                false,
+                                false},
+                      PressCase{"StopPauseContinue",
+                                {DemoButton::Stop, DemoButton::PauseContinue, DemoButton::PauseContinue},
+                                false,
+                                false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Line 1 is out of range; the buttons are pressed while its prompt is open.
+constexpr std::string_view kPromptFirst = "0,5\r\n1,91\r\n91,11\r\n91,12";
+
+TEST_F(DemoPlayerTest, StopDuringAPromptEndsAfterTheNextPlayedLine)
+{
+    tk.queueAnswer(msgbox::ResultYes, [this] { press(DemoButton::Stop); });
+    player().playScript(kPromptFirst);
+
+    ASSERT_EQ(lines.played.size(), 1u);
+    EXPECT_EQ(lines.played.front().number, 2);
+    expectSettledAfterOneClearing();
+    expectClosedDown();
+}
+
+TEST_F(DemoPlayerTest, PauseDuringAPromptPausesAfterTheNextPlayedLine)
+{
+    tk.queueAnswer(msgbox::ResultYes, [this] { press(DemoButton::PauseContinue); });
+    std::size_t playedWhilePaused = 0;
+    tk.postAt(tk.uptimeMs() + kLater, [&] {
+        playedWhilePaused = lines.played.size();
+        press(DemoButton::PauseContinue);
+    });
+
+    player().playScript(kPromptFirst);
+
+    EXPECT_EQ(playedWhilePaused, 1u);
+    EXPECT_EQ(lines.played.size(), 3u);
+    ASSERT_EQ(settlements.rows.size(), 1u);
+    EXPECT_EQ(settlements.rows.front().stats.totalSteps, 3);
+    expectClosedDown();
+}
+
+// ---- Lines the move engine or the player turns down ------------------------------
+
+TEST_F(DemoPlayerTest, ALineNamingOneTileTwiceLeavesItSelected)
+{
+    player().playScript("5,5");
+
+    ASSERT_EQ(lines.played.size(), 1u);
+    EXPECT_EQ(lines.played[0].first.kind, Kind::Selected);
+    EXPECT_EQ(lines.played[0].second.kind, Kind::SameTile);
+    ASSERT_EQ(tk.messageBoxCount(), 1u);
+    EXPECT_EQ(tk.lastMessage(), "您已选定了该目标，请选定其他目标！(右键取消该目标)");
+    const TileRef five = findTileByValue(game(), 5);
+    EXPECT_TRUE(game().engine.firstSelected);
+    EXPECT_EQ(game().engine.selectedTile, five);
+    EXPECT_NE(tk.border(five), tk.border(findTileByValue(game(), 6)));
+    EXPECT_TRUE(settlements.rows.empty());
+    expectClosedDown();
+}
+
+TEST_F(DemoPlayerTest, AfterATileNamedTwiceTheNextLineRunsOneClickOutOfStep)
+{
+    // 5 + 15 = 20, same column; then 25 waits selected.
+    player().playScript("5,5\r\n15,25");
+
+    ASSERT_EQ(lines.played.size(), 2u);
+    EXPECT_EQ(lines.played[1].first.kind, Kind::Cleared);
+    EXPECT_EQ(lines.played[1].first.value, 20);
+    EXPECT_EQ(lines.played[1].second.kind, Kind::Selected);
+    ASSERT_EQ(settlements.rows.size(), 1u);
+    EXPECT_EQ(settlements.rows.front().stats.clearedTiles, 1);
+}
+
+TEST_F(DemoPlayerTest, ATileClearedByTheFirstClickOfItsOwnLineIsNotClicked)
+{
+    // After 5,5 the line 7,12 pairs 5 with 7, whose sum clears tile 12 itself.
+    player().playScript("5,5\r\n7,12");
+
+    ASSERT_EQ(lines.played.size(), 2u);
+    EXPECT_EQ(lines.played[1].first.kind, Kind::Cleared);
+    EXPECT_EQ(lines.played[1].first.value, 12);
+    EXPECT_EQ(lines.played[1].second.kind, Kind::Dropped);
+    EXPECT_EQ(tk.deadRefTouches(), 0u);
+}
+
+struct PromptCase {
+    const char* name;
+    std::string script;
+    std::vector<std::string> prompts;
+};
+
+void PrintTo(const PromptCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PromptTextTest : public DemoPlayerTest, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(PromptTextTest, QuotesTheLineNumberAndTheLineAsWritten)
+{
+    const PromptCase& c = GetParam();
+    player().playScript(c.script);
+
+    std::vector<std::string> prompts;
+    for (const auto& box : tk.messageBoxes()) {
+        if ((box.flags & 7) != msgbox::YesNo)
+            continue;
+        EXPECT_EQ(box.flags, kPromptFlags);
+        prompts.push_back(box.text);
+    }
+    EXPECT_EQ(prompts, c.prompts);
+    EXPECT_EQ(lines.skipped.size(), c.prompts.size());
+}
+
+const std::string kQuestion = "\r\n\r\n请问是否继续自动演示？(继续则忽略此步)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, PromptTextTest,
+    ::testing::Values(
+        PromptCase{"OutOfRange", "abc,5", {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：abc,5" + kQuestion}},
+        PromptCase{"EmptyLinesCount",
+                   "\r\n\r\n1,101",
+                   {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：" + kQuestion,
+                    "第 2 步出错(数字超出范围，最小值 1；最大值 100)：" + kQuestion,
+                    "第 3 步出错(数字超出范围，最小值 1；最大值 100)：1,101" + kQuestion}},
+        PromptCase{"MissingFirstOrSecond",
+                   "1,91\r\n92,1\r\n1,92\r\n92,92",
+                   {"第 2 步出错(数字不存在)：92,1" + kQuestion, "第 3 步出错(数字不存在)：1,92" + kQuestion,
+                    "第 4 步出错(数字不存在)：92,92" + kQuestion}},
+        PromptCase{"GbkLineShownAsWritten",
+                   utf8ToGbk("１２，五"),
+                   {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：１２，五" + kQuestion}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DemoPlayerTest, AMissingTileClicksNothingOnItsLine)
+{
+    // Tile 92 is gone after line 1; line 2 names 1 first, which must not be selected.
+    player().playScript("1,91\r\n1,92\r\n1,91");
+
+    ASSERT_EQ(lines.played.size(), 2u);
+    EXPECT_EQ(lines.played[1].number, 3);
+    EXPECT_EQ(lines.played[1].first.kind, Kind::Selected);
+    EXPECT_EQ(lines.played[1].second.kind, Kind::SwapOnly);
+}
+
+TEST_F(DemoPlayerTest, NoToAPromptEndsTheDemonstration)
+{
+    tk.queueAnswer(msgbox::ResultNo);
+    player().playScript("1,91\r\n0,5\r\n91,11");
+
+    ASSERT_EQ(lines.played.size(), 1u);
+    EXPECT_EQ(lines.ended, 1);
+    expectSettledAfterOneClearing();
+    expectClosedDown();
+}
+
+// ---- The end of a demonstration ---------------------------------------------------
+
+// Solution 3 without its last line: 98 tiles cleared, tiles 1 and 99 left.
+std::string solution3UpToTheFinalPair()
+{
+    const std::string_view script = solutionScript(3);
+    return std::string(script.substr(0, script.rfind("\r\n") + 2));
+}
+
+struct FinalCase {
+    const char* name;
+    std::string tail;    // after solution 3 up to its final pair
+    int playedLines;     // the line of the final pair is the last one played
+    bool finalOnFirstClick;
+};
+
+void PrintTo(const FinalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FinalPairTest : public DemoPlayerTest, public ::testing::WithParamInterface<FinalCase> {};
+
+TEST_P(FinalPairTest, EndsTheDemonstrationWithItsOneSettlement)
+{
+    const FinalCase& c = GetParam();
+    player().playScript(solution3UpToTheFinalPair() + c.tail);
+
+    ASSERT_EQ(lines.played.size(), static_cast<std::size_t>(c.playedLines));
+    const PlayedLine& last = lines.played.back();
+    EXPECT_EQ((c.finalOnFirstClick ? last.first : last.second).kind, Kind::Final);
+    ASSERT_EQ(settlements.rows.size(), 1u);
+    EXPECT_TRUE(settlements.rows.front().victory());
+    // Nothing was played on the rebuilt board.
+    EXPECT_EQ(game().stats.startTick, 0);
+    EXPECT_EQ(findTiles(game(), 1, kTileCount).size(), std::size_t{kTileCount});
+    expectClosedDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, FinalPairTest,
+    ::testing::Values(FinalCase{"OnTheSecondClick", "01,99\r\n1,91\r\n91,11", 99, false},
+                      // 1,1 leaves tile 1 selected: 99 completes the pair.
+                      FinalCase{"OnTheFirstClick", "1,1\r\n99,1\r\n1,91", 100, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OvertakeCase {
+    const char* name;
+    MenuId command;
+    std::size_t settlementsShown;  // the command's own
+};
+
+void PrintTo(const OvertakeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OvertakenMoveTest : public DemoPlayerTest, public ::testing::WithParamInterface<OvertakeCase> {};
+
+TEST_P(OvertakenMoveTest, ANewGameDuringAMoveEndsTheDemonstration)
+{
+    const OvertakeCase& c = GetParam();
+    tk.postAt(tk.uptimeMs() + 1, [this, &c] { app.runMenuCommand(c.command); });
+
+    player().playScript(solutionScript(1));
+
+    ASSERT_EQ(lines.played.size(), 1u);
+    EXPECT_EQ(lines.played[0].second.kind, Kind::Abandoned);
+    EXPECT_EQ(settlements.rows.size(), c.settlementsShown);
+    EXPECT_EQ(game().stats.startTick, 0);
+    EXPECT_EQ(findTiles(game(), 1, kTileCount).size(), std::size_t{kTileCount});
+    expectClosedDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, OvertakenMoveTest,
+                         ::testing::Values(OvertakeCase{"NewGame", MenuId::NewGame, 0},
+                                           OvertakeCase{"Settle", MenuId::Settle, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Empty scripts and Ctrl+B -----------------------------------------------------
+
+struct EmptyCase {
+    const char* name;
+    bool throughCtrlB;
+};
+
+void PrintTo(const EmptyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EmptyScriptTest : public DemoPlayerTest, public ::testing::WithParamInterface<EmptyCase> {};
+
+TEST_P(EmptyScriptTest, ShowsAndRemovesTheControlWindowAndSettlesNothing)
+{
+    const std::string logBefore = tk.stepText();
+    Ref window;
+    bool shown = false;
+    lines.atEnd = [&] {
+        window = player().controlWindow();
+        shown = tk.visible(window);
+    };
+
+    if (GetParam().throughCtrlB) {
+        tk.setClipboardGbk("");
+        app.stepBoxKeyDown(kKeyB, 1);
+    } else {
+        player().playScript("");
+    }
+
+    EXPECT_EQ(lines.ended, 1);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(tk.exists(window));
+    EXPECT_TRUE(lines.played.empty());
+    EXPECT_TRUE(settlements.rows.empty());
+    EXPECT_EQ(tk.messageBoxCount(), 0u);
+    EXPECT_EQ(tk.stepText(), logBefore);
+    expectClosedDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, EmptyScriptTest,
+                         ::testing::Values(EmptyCase{"PlayScript", false}, EmptyCase{"EmptyClipboard", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct KeyCase {
+    const char* name;
+    int keyCode;
+    int modifiers;
+    bool plays;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CtrlBTest : public DemoPlayerTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(CtrlBTest, OnlyCtrlAloneWithBReplaysTheClipboard)
+{
+    const KeyCase& c = GetParam();
+    tk.setClipboardGbk("1,91");
+    app.stepBoxKeyDown(c.keyCode, c.modifiers);
+
+    EXPECT_EQ(lines.ended, c.plays ? 1 : 0);
+    EXPECT_EQ(lines.played.size(), c.plays ? 1u : 0u);
+    EXPECT_EQ(settlements.rows.size(), c.plays ? 1u : 0u);
+    expectClosedDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CtrlBTest,
+                         ::testing::Values(KeyCase{"CtrlB", kKeyB, 1, true}, KeyCase{"CtrlShiftB", kKeyB, 3, false},
+                                           KeyCase{"CtrlAltB", kKeyB, 5, false}, KeyCase{"PlainB", kKeyB, 0, false},
+                                           KeyCase{"ShiftB", kKeyB, 2, false}, KeyCase{"CtrlC", 67, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A second start ----------------------------------------------------------------
+
+struct SecondStartCase {
+    const char* name;
+    std::function<void(Application&, FakeToolkit&)> start;
+};
+
+void PrintTo(const SecondStartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SecondStartTest : public DemoPlayerTest, public ::testing::WithParamInterface<SecondStartCase> {};
+
+TEST_P(SecondStartTest, IsRefusedWhileADemonstrationRuns)
+{
+    tk.postAt(tk.uptimeMs() + 1, [this] { GetParam().start(app, tk); });
+    player().playScript(solutionScript(1));
+
+    ASSERT_EQ(tk.messageBoxCount(), 2u);
+    EXPECT_EQ(tk.messageBoxes()[0].text, "当前正在演示中，请先终止当前演示再开始新的演示！");
+    EXPECT_EQ(tk.messageBoxes()[0].flags, kNoticeFlags);
+    ASSERT_EQ(settlements.rows.size(), 1u);
+    EXPECT_EQ(settlements.rows.front().stats.totalSteps, 111);
+    EXPECT_TRUE(settlements.rows.front().victory());
+    EXPECT_EQ(lines.ended, 1);
+    expectClosedDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, SecondStartTest,
+    ::testing::Values(SecondStartCase{"FromTheMenu",
+                                      [](Application& app, FakeToolkit&) { app.runMenuCommand(MenuId::Solution2); }},
+                      SecondStartCase{"ByCtrlB",
+                                      [](Application& app, FakeToolkit& tk) {
+                                          tk.setClipboardGbk("1,91");
+                                          app.stepBoxKeyDown(kKeyB, 1);
+                                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DemoPlayerTest, AStartFromAStoppedDemonstrationsClosingSettlementIsRefused)
+{
+    pressAt(1, DemoButton::Stop);
+    int windowsDuringBox = 0;
+    tk.queueAnswer(msgbox::ResultOk, [&] {
+        EXPECT_EQ(player().state(), DemoState::Idle);
+        windowsDuringBox = tk.exists(player().controlWindow()) ? 1 : 0;
+        app.runMenuCommand(MenuId::Solution3);
+    });
+
+    player().playScript(solutionScript(1));
+
+    ASSERT_EQ(tk.messageBoxCount(), 2u);
+    EXPECT_TRUE(tk.messageBoxes()[0].text.starts_with("总共走了 1 步"));
+    EXPECT_EQ(tk.messageBoxes()[1].text, texts::kDemoAlreadyRunning);
+    EXPECT_EQ(windowsDuringBox, 1);
+    EXPECT_EQ(lines.ended, 1);
+    expectSettledAfterOneClearing();
+    expectClosedDown();
+}
+
+// ---- The board a demonstration starts on ------------------------------------------
+
+TEST_F(DemoPlayerTest, TilesClearedByHandAreRebuiltFirstAndTheWindowStaysUnderTheOldPlace)
+{
+    clickByHand(1);
+    clickByHand(91);
+    ASSERT_EQ(game().stats.clearedTiles, 1);
+    const Rect centred = tk.geometry(tk.mainWindow());
+    tk.move(tk.mainWindow(), 10, 20);
+    Rect placed;
+    lines.afterLine = [&] {
+        if (placed.width == 0)
+            placed = tk.geometry(player().controlWindow());
+    };
+
+    player().playScript(solutionScript(3));
+
+    // Only the demonstration's own game was settled: the hand-played one was
+    // swept away by the rebuild.
+    ASSERT_EQ(settlements.rows.size(), 1u);
+    EXPECT_EQ(settlements.rows.front().stats.totalSteps, 99);
+    EXPECT_TRUE(settlements.rows.front().victory());
+    EXPECT_EQ(placed.left, 10 + (centred.width - placed.width) / 2);
+    EXPECT_EQ(placed.top, 20 + centred.height);
+    EXPECT_EQ(tk.geometry(tk.mainWindow()), centred);
+    expectClosedDown();
+}
+
+TEST_F(DemoPlayerTest, APendingSelectionWithNothingClearedIsCompletedByTheScript)
+{
+    clickByHand(5);
+    player().playScript("15,25");
+
+    ASSERT_EQ(lines.played.size(), 1u);
+    EXPECT_EQ(lines.played[0].first.kind, Kind::Cleared);
+    EXPECT_EQ(lines.played[0].first.value, 20);
+}
+
+TEST_F(DemoPlayerTest, ADemonstrationStartedUnderAPlayersMoveRebuildsAndPlaysEveryLine)
+{
+    clickByHand(1);
+    // The second click's blink waits; the demonstration starts inside it.
+    tk.postAt(tk.uptimeMs() + 1, [this] { app.runMenuCommand(MenuId::Solution3); });
+    clickByHand(91);
+
+    ASSERT_EQ(settlements.rows.size(), 1u);
+    EXPECT_EQ(settlements.rows.front().stats.totalSteps, 99);
+    EXPECT_TRUE(settlements.rows.front().victory());
+    EXPECT_EQ(lines.played.size(), 99u);
+    EXPECT_FALSE(game().engine.busy);
+    EXPECT_EQ(game().stats.totalSteps, 0);
+    expectClosedDown();
+}
+
+TEST_F(DemoPlayerTest, UserClicksOnTilesDuringADemonstrationAreIgnored)
+{
+    tk.postAt(tk.uptimeMs() + 1, [this] { clickByHand(50); });
+    pressAt(kLater / 2, DemoButton::PauseContinue);
+    tk.postAt(tk.uptimeMs() + kLater, [this] {
+        clickByHand(100);
+        press(DemoButton::PauseContinue);
+    });
+
+    player().playScript(solutionScript(1));
+
+    ASSERT_EQ(settlements.rows.size(), 1u);
+    EXPECT_EQ(settlements.rows.front().stats.totalSteps, 111);
+    EXPECT_TRUE(settlements.rows.front().victory());
+    EXPECT_EQ(tk.stepText(), stepLogOf(solutionScript(1)));
+    expectClosedDown();
+}
+
+// ---- Exit during a demonstration ---------------------------------------------------
+
+class ExitTest;
+
+struct ExitCase {
+    const char* name;
+    // Arranges the press of the exit button.
+    std::function<void(ExitTest&)> arrange;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ExitTest : public DemoPlayerTest, public ::testing::WithParamInterface<ExitCase> {
+public:
+    using DemoPlayerTest::pressAt;
+};
+
+TEST_P(ExitTest, UnwindsWithoutTouchingWhatIsGone)
+{
+    GetParam().arrange(*this);
+    player().playScript(solutionScript(1));
+
+    EXPECT_TRUE(tk.quitRequested());
+    EXPECT_EQ(lines.ended, 1);
+    EXPECT_LE(lines.played.size(), 2u);
+    EXPECT_TRUE(settlements.rows.empty());
+    expectClosedDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ExitTest,
+    ::testing::Values(ExitCase{"DuringAMove", [](ExitTest& t) { t.pressAt(1, DemoButton::ExitProgram); }},
+                      ExitCase{"WhilePaused",
+                               [](ExitTest& t) {
+                                   t.pressAt(1, DemoButton::PauseContinue);
+                                   t.pressAt(kLater, DemoButton::ExitProgram);
+                               }},
+                      ExitCase{"DuringTheSecondMove",
+                               [](ExitTest& t) {
+                                   t.pressAt(1, DemoButton::PauseContinue);
+                                   t.pressAt(kLater, DemoButton::PauseContinue);
+                                   t.pressAt(kLater + 20, DemoButton::ExitProgram);
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DemoPlayerTest, ExitDuringTheClosingSettlementUnwindsWithoutTouchingWhatIsGone)
+{
+    pressAt(1, DemoButton::Stop);
+    tk.queueAnswer(msgbox::ResultOk, [this] { press(DemoButton::ExitProgram); });
+    player().playScript(solutionScript(1));
+
+    EXPECT_TRUE(tk.quitRequested());
+    EXPECT_EQ(settlements.rows.size(), 1u);
+    expectClosedDown();
+}
+
+TEST_F(DemoPlayerTest, ExitDuringAPromptUnwindsWithoutTouchingWhatIsGone)
+{
+    tk.queueAnswer(msgbox::ResultYes, [this] { press(DemoButton::ExitProgram); });
+    player().playScript("1,91\r\n0,5\r\n91,11");
+
+    EXPECT_TRUE(tk.quitRequested());
+    EXPECT_EQ(lines.played.size(), 1u);
+    EXPECT_TRUE(settlements.rows.empty());
+    expectClosedDown();
+}
+
+// ---- The help message --------------------------------------------------------------
+
+TEST(MyStepsHelpTest, ExplainsCtrlBAndInvitesWinningSteps)
+{
+    FakeToolkit tk;
+    showMyStepsHelp(tk);
+
+    ASSERT_EQ(tk.messageBoxCount(), 1u);
+    const auto& box = tk.messageBoxes().front();
+    EXPECT_EQ(box.flags, kNoticeFlags);
+    const std::string howTo =
+        "请先复制类似这样格式的文本到剪辑板：\r\n\r\n1,91\r\n91,11\r\n91,12\r\n91,13\r\n\r\n"
+        "然后再到步骤编辑框中按下 Ctrl + B 组合键，就可以演示您自定义的走法了\r\n\r\nPS：";
+    EXPECT_TRUE(box.text.starts_with(howTo));
+    EXPECT_EQ(box.text, texts::myStepsHelpText());
+    // The project page stands between the PS paragraph's lead and tail.
+    const std::string lead(texts::kMyStepsPsLead);
+    const std::size_t page = box.text.find(lead);
+    ASSERT_NE(page, std::string::npos);
+    EXPECT_TRUE(box.text.substr(page + lead.size()).starts_with("http"));
+    EXPECT_TRUE(box.text.ends_with(texts::kMyStepsPsTail));
+}
+
+}  // namespace
+}  // namespace kalvenor
