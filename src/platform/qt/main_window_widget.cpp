@@ -1,0 +1,126 @@
+#include "platform/qt/main_window_widget.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QKeySequence>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QTimer>
+
+#include "platform/qt/tile_widget.h"
+
+namespace kalvenor {
+
+namespace {
+
+constexpr int kFormLeft = 50;
+constexpr int kFormTop = 50;
+constexpr int kFormWidth = 627;
+constexpr int kFormHeight = 424;
+
+constexpr int kIconSize = 32;
+constexpr int kIconGlyphPixels = 24;
+
+const QColor kIconYellow(255, 255, 0);
+const QColor kIconWhite(255, 255, 255);
+const QColor kIconMagenta(255, 0, 255);
+const QColor kIconShadow(128, 128, 128);
+
+}  // namespace
+
+QIcon programIcon()
+{
+    QPixmap image(kIconSize, kIconSize);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QLinearGradient ramp(0, 0, kIconSize, 0);
+    ramp.setColorAt(0.0, kIconYellow);
+    ramp.setColorAt(0.5, kIconWhite);
+    ramp.setColorAt(1.0, kIconYellow);
+    painter.fillRect(image.rect(), ramp);
+    painter.setPen(kIconShadow);
+    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    QFont font(QString::fromUtf8(kTileFontFamily));
+    font.setPixelSize(kIconGlyphPixels);
+    font.setWeight(QFont::Bold);
+    painter.setFont(font);
+    painter.setPen(kIconMagenta);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::fromUtf8("数"));
+    painter.end();
+    return QIcon(image);
+}
+
+MainWindowWidget::MainWindowWidget()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    // The form's place and size; the set-up fits and centres the window.
+    setGeometry(kFormLeft, kFormTop, kFormWidth, kFormHeight);
+    setFixedSize(kFormWidth, kFormHeight);
+    setFocusPolicy(Qt::ClickFocus);
+
+    // Esc alone closes the window from wherever the focus is inside it;
+    // Shift+Esc and the like are other key sequences and do nothing.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &MainWindowWidget::closeRequested);
+}
+
+const QIcon& MainWindowWidget::icon()
+{
+    if (icon_.isNull()) {
+        icon_ = programIcon();
+        setWindowIcon(icon_);
+    }
+    return icon_;
+}
+
+void MainWindowWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Right after the window appears.
+    if (icon_.isNull())
+        QTimer::singleShot(0, this, [this] { icon(); });
+}
+
+bool MainWindowWidget::isFreeSurface(const QPoint& pos) const
+{
+    QWidget* child = childAt(pos);
+    if (!child)
+        return true;
+    while (child->parentWidget() != this)
+        child = child->parentWidget();
+    const auto* tile = qobject_cast<const TileWidget*>(child);
+    return tile && !tile->isEnabled();
+}
+
+void MainWindowWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+}
+
+void MainWindowWidget::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void MainWindowWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::RightButton && isFreeSurface(event->position().toPoint()))
+        emit rightReleasedOnSurface();
+}
+
+void MainWindowWidget::closeEvent(QCloseEvent* event)
+{
+    // The toolkit ends the program itself when it destroys the window.
+    event->ignore();
+    emit closeRequested();
+}
+
+}  // namespace kalvenor

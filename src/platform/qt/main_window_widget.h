@@ -1,0 +1,53 @@
+#pragma once
+
+// MainWindow: a fixed-size white window with a title bar (close and minimise
+// boxes, no maximise box) holding the board, the step box and the hidden
+// template 数. It reports what the game handles on the window itself: a
+// right click on its free surface, a close request and Esc.
+
+#include <QIcon>
+#include <QWidget>
+
+class QCloseEvent;
+class QMouseEvent;
+class QPaintEvent;
+class QShowEvent;
+
+namespace kalvenor {
+
+// The program's 32 × 32 icon: a yellow-white-yellow tile with a magenta 数,
+// for the window and the notification area.
+QIcon programIcon();
+
+class MainWindowWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    MainWindowWidget();
+
+    // The window's icon, drawn on first use: its glyph needs the CJK face,
+    // whose loading would otherwise hold up the window's first appearance.
+    const QIcon& icon();
+
+    // True where the window's own surface shows: no child there, or only a
+    // disabled tile (which takes no mouse input).
+    bool isFreeSurface(const QPoint& pos) const;
+
+signals:
+    void rightReleasedOnSurface();
+    // The close box, or Esc with no modifier while the window or one of its
+    // controls has the focus.
+    void closeRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QIcon icon_;
+};
+
+}  // namespace kalvenor

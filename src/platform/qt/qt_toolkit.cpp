@@ -1,0 +1,708 @@
+#include "platform/qt/qt_toolkit.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QThread>
+#include <algorithm>
+
+#include "platform/leading_integer.h"
+#include "platform/qt/address_opener.h"
+#include "platform/qt/demo_control_window.h"
+#include "platform/qt/main_window_widget.h"
+#include "platform/qt/message_box.h"
+#include "platform/qt/popup_menu.h"
+#include "platform/qt/step_box.h"
+#include "platform/qt/tile_widget.h"
+#include "platform/qt/tray.h"
+#include "platform/text_codec.h"
+
+namespace kalvenor {
+
+namespace {
+
+constexpr DemoButton kDemoButtons[] = {DemoButton::Stop, DemoButton::PauseContinue, DemoButton::ExitProgram};
+
+std::uint64_t keyOf(Ref ref)
+{
+    return (std::uint64_t{ref.window} << 32) | ref.control;
+}
+
+Ref refOf(std::uint64_t key)
+{
+    return Ref{static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key & 0xFFFFFFFFu)};
+}
+
+std::uint64_t firstKeyOf(std::uint32_t window)
+{
+    return std::uint64_t{window} << 32;
+}
+
+std::uint64_t endKeyOf(std::uint32_t window)
+{
+    return (std::uint64_t{window} + 1) << 32;
+}
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string toStdString(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), std::size_t(utf8.size()));
+}
+
+Rect toRect(const QRect& r)
+{
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+// Scripts on the desktop end their lines with a bare LF; the game reads CR LF.
+QString withCrLfLineEnds(const QString& text)
+{
+    QString result;
+    result.reserve(text.size() + text.count(QLatin1Char('\n')));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\n') && (i == 0 || text[i - 1] != QLatin1Char('\r')))
+            result += QLatin1Char('\r');
+        result += text[i];
+    }
+    return result;
+}
+
+}  // namespace
+
+QtToolkit::QtToolkit(std::string iniFile) : settings_(std::move(iniFile)), mainWidget_(std::make_unique<MainWindowWidget>())
+{
+    // The program ends when MainWindow is destroyed, not when its last
+    // visible window closes (it may be hidden in the notification area).
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    clock_.start();
+    reseedRandom();
+
+    main_ = addWindow(mainWidget_.get());
+    auto* box = new StepBox(mainWidget_.get());
+    stepBox_ = addControl(main_.window, box);
+    QObject::connect(box, &StepBox::keyDown, box, [this, box](int keyCode, int modifiers) {
+        dispatch(box, stepBox_, [keyCode, modifiers](ToolkitEvents& e) { e.stepBoxKeyDown(keyCode, modifiers); });
+    });
+    auto* templ = new TileWidget(mainWidget_.get());
+    templ->hide();
+    template_ = addControl(main_.window, templ);
+    connectTile(templ, template_);
+    connectMainWindow();
+}
+
+QtToolkit::~QtToolkit()
+{
+    delete tray_.data();
+    delete retiredTray_.data();
+    mainWidget_.reset();
+}
+
+// ---- Refs and their widgets -----------------------------------------------------
+
+Ref QtToolkit::addWindow(QWidget* window)
+{
+    const Ref ref{nextWindowId_++, 0};
+    entries_[keyOf(ref)] = Entry{window, {}};
+    return ref;
+}
+
+Ref QtToolkit::addControl(std::uint32_t window, QWidget* control, std::string tag)
+{
+    const Ref ref{window, nextControlId_++};
+    entries_[keyOf(ref)] = Entry{control, std::move(tag)};
+    return ref;
+}
+
+QWidget* QtToolkit::widget(Ref ref) const
+{
+    if (ref.isNull())
+        return nullptr;
+    const auto it = entries_.find(keyOf(ref));
+    return it == entries_.end() ? nullptr : it->second.widget.data();
+}
+
+TileWidget* QtToolkit::tileOf(Ref ref) const
+{
+    return qobject_cast<TileWidget*>(widget(ref));
+}
+
+StepBox* QtToolkit::stepBoxWidget() const
+{
+    return qobject_cast<StepBox*>(widget(stepBox_));
+}
+
+bool QtToolkit::exists(Ref ref) const
+{
+    return widget(ref) != nullptr;
+}
+
+// ---- Event dispatch -----------------------------------------------------------------
+
+template <typename Handler>
+void QtToolkit::dispatch(QObject* from, Ref source, Handler handler)
+{
+    ToolkitEvents* target = events();
+    if (!target || quit_)
+        return;
+    sourceStack_.push_back(source);
+    handlersRunning_.emplace_back(from);
+    handler(*target);
+    handlersRunning_.pop_back();
+    sourceStack_.pop_back();
+}
+
+Ref QtToolkit::eventSource() const
+{
+    return sourceStack_.empty() ? Ref{} : sourceStack_.back();
+}
+
+bool QtToolkit::handlerRunningIn(const QObject* object) const
+{
+    for (const QPointer<QObject>& running : handlersRunning_)
+        for (const QObject* o = running.data(); o; o = o->parent())
+            if (o == object)
+                return true;
+    return false;
+}
+
+void QtToolkit::dispose(QObject* object)
+{
+    if (!object)
+        return;
+    if (handlerRunningIn(object)) {
+        // Deleting it now would pull it from under its own event handler.
+        if (auto* w = qobject_cast<QWidget*>(object))
+            w->hide();
+        object->deleteLater();
+        return;
+    }
+    delete object;
+}
+
+void QtToolkit::connectTile(TileWidget* tile, Ref ref)
+{
+    QObject::connect(tile, &TileWidget::leftReleased, tile, [this, tile, ref] {
+        dispatch(tile, ref, [ref](ToolkitEvents& e) { e.tileLeftReleased(ref); });
+    });
+    QObject::connect(tile, &TileWidget::rightReleased, tile, [this, tile, ref] {
+        dispatch(tile, ref, [ref](ToolkitEvents& e) { e.tileRightReleased(ref); });
+    });
+    QObject::connect(tile, &TileWidget::mouseMoved, tile, [this, tile, ref] {
+        dispatch(tile, ref, [ref](ToolkitEvents& e) { e.tileMouseMoved(ref); });
+    });
+}
+
+void QtToolkit::connectMainWindow()
+{
+    MainWindowWidget* window = mainWidget_.get();
+    QObject::connect(window, &MainWindowWidget::rightReleasedOnSurface, window, [this, window] {
+        dispatch(window, main_, [](ToolkitEvents& e) { e.windowRightReleased(); });
+    });
+    QObject::connect(window, &MainWindowWidget::closeRequested, window, [this] { destroy(main_); });
+}
+
+// ---- Creating and destroying --------------------------------------------------------
+
+Ref QtToolkit::copyControl(Ref templ)
+{
+    TileWidget* source = tileOf(templ);
+    if (!source)
+        return {};
+    TileWidget* copy = source->copyTo(source->parentWidget());
+    const Ref ref = addControl(templ.window, copy, entries_[keyOf(templ)].tag);
+    connectTile(copy, ref);
+    return ref;
+}
+
+void QtToolkit::destroy(Ref ref)
+{
+    if (!exists(ref))
+        return;
+    if (!isWindow(ref))
+        destroyControl(ref);
+    else if (ref == main_)
+        destroyMainWindow();
+    else
+        destroySecondWindow(ref.window);
+}
+
+void QtToolkit::destroyControl(Ref ref)
+{
+    const auto it = entries_.find(keyOf(ref));
+    if (it == entries_.end())
+        return;
+    QWidget* control = it->second.widget.data();
+    entries_.erase(it);
+    dispose(control);
+}
+
+void QtToolkit::destroySecondWindow(std::uint32_t window)
+{
+    QWidget* windowWidget = widget(Ref{window, 0});
+    entries_.erase(entries_.lower_bound(firstKeyOf(window)), entries_.lower_bound(endKeyOf(window)));
+    demoButtons_.erase(window);
+    dispose(windowWidget);
+}
+
+void QtToolkit::destroyMainWindow()
+{
+    quit_ = true;
+    mainWidget_->hide();
+
+    std::vector<std::uint32_t> secondWindows;
+    std::vector<Ref> controls;
+    for (const auto& [key, entry] : entries_) {
+        const Ref ref = refOf(key);
+        if (ref.window != main_.window && isWindow(ref))
+            secondWindows.push_back(ref.window);
+        else if (ref.window == main_.window && !isWindow(ref))
+            controls.push_back(ref);
+    }
+    for (std::uint32_t window : secondWindows)
+        destroySecondWindow(window);
+    for (Ref control : controls)
+        destroyControl(control);
+    // The window object itself stays (hidden) until the toolkit goes: its
+    // own handlers may still be unwinding.
+    entries_.erase(keyOf(main_));
+
+    removeTray();
+    closeOpenDialogs();
+    QCoreApplication::quit();
+}
+
+void QtToolkit::closeOpenDialogs()
+{
+    const std::vector<QPointer<QWidget>> open = openDialogs_;
+    for (const QPointer<QWidget>& dialog : open) {
+        if (!dialog)
+            continue;
+        if (auto* box = qobject_cast<QDialog*>(dialog.data()))
+            box->done(QDialog::Rejected);
+        else
+            dialog->close();
+    }
+}
+
+void QtToolkit::removeTray()
+{
+    // Deleting the icon removes it. Not while its own click handler runs
+    // (the popup's "退出" opened from the icon): even hiding it would delete
+    // the widget that is delivering that click. The event loop ends anyway;
+    // the toolkit's end deletes it if nothing came round before.
+    retiredTray_ = tray_;
+    tray_ = nullptr;
+    dispose(retiredTray_.data());
+}
+
+std::vector<Ref> QtToolkit::findControls(Ref window, int lo, int hi) const
+{
+    std::vector<Ref> found;
+    if (window.isNull())
+        return found;
+    const auto first = entries_.lower_bound(firstKeyOf(window.window) | 1u);
+    const auto last = entries_.lower_bound(endKeyOf(window.window));
+    for (auto it = first; it != last; ++it) {
+        if (!it->second.widget)
+            continue;
+        const int value = leadingInteger(it->second.tag);
+        if (value >= lo && value <= hi)
+            found.push_back(refOf(it->first));
+    }
+    return found;
+}
+
+// ---- Properties ---------------------------------------------------------------------
+
+std::string QtToolkit::caption(Ref ref) const
+{
+    QWidget* w = widget(ref);
+    if (!w)
+        return {};
+    if (auto* tile = qobject_cast<TileWidget*>(w))
+        return toStdString(tile->caption());
+    if (auto* box = qobject_cast<StepBox*>(w))
+        return box->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return toStdString(button->text());
+    return toStdString(w->windowTitle());
+}
+
+void QtToolkit::setCaption(Ref ref, std::string_view text)
+{
+    QWidget* w = widget(ref);
+    if (!w)
+        return;
+    if (auto* tile = qobject_cast<TileWidget*>(w))
+        tile->setCaption(toQString(text));
+    else if (auto* box = qobject_cast<StepBox*>(w))
+        box->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(toQString(text));
+    else
+        w->setWindowTitle(toQString(text));
+}
+
+std::string QtToolkit::tag(Ref ref) const
+{
+    if (!exists(ref))
+        return {};
+    return entries_.at(keyOf(ref)).tag;
+}
+
+void QtToolkit::setTag(Ref ref, std::string_view text)
+{
+    if (exists(ref))
+        entries_[keyOf(ref)].tag.assign(text);
+}
+
+Rect QtToolkit::geometry(Ref ref) const
+{
+    QWidget* w = widget(ref);
+    if (!w)
+        return {};
+    return toRect(isWindow(ref) ? w->frameGeometry() : w->geometry());
+}
+
+void QtToolkit::move(Ref ref, int left, int top)
+{
+    // A window's position is that of its frame.
+    if (QWidget* w = widget(ref))
+        w->move(left, top);
+}
+
+void QtToolkit::resize(Ref ref, int width, int height)
+{
+    QWidget* w = widget(ref);
+    if (!w)
+        return;
+    if (!isWindow(ref)) {
+        w->resize(width, height);
+        return;
+    }
+    // An outer size: the client area gets what the frame leaves, and the user
+    // cannot change it.
+    const QRect outer = w->frameGeometry();
+    const QRect client = w->geometry();
+    const int clientWidth = std::max(0, width - (outer.width() - client.width()));
+    const int clientHeight = std::max(0, height - (outer.height() - client.height()));
+    w->setFixedSize(clientWidth, clientHeight);
+}
+
+Size QtToolkit::clientSize(Ref window) const
+{
+    QWidget* w = widget(window);
+    return w ? Size{w->width(), w->height()} : Size{};
+}
+
+Size QtToolkit::screenSize() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect whole = screen->geometry();
+    return {whole.width(), whole.height()};
+}
+
+Point QtToolkit::cursorPos() const
+{
+    const QPoint at = QCursor::pos();
+    return {at.x(), at.y()};
+}
+
+bool QtToolkit::visible(Ref ref) const
+{
+    QWidget* w = widget(ref);
+    if (!w)
+        return false;
+    // A control's own flag, whatever its window does.
+    return isWindow(ref) ? w->isVisible() : w->isVisibleTo(w->parentWidget());
+}
+
+void QtToolkit::setVisible(Ref ref, bool visible)
+{
+    if (QWidget* w = widget(ref))
+        w->setVisible(visible);
+}
+
+bool QtToolkit::enabled(Ref ref) const
+{
+    QWidget* w = widget(ref);
+    return w && w->isEnabled();
+}
+
+void QtToolkit::setEnabled(Ref ref, bool enabled)
+{
+    if (QWidget* w = widget(ref))
+        w->setEnabled(enabled);
+}
+
+BorderStyle QtToolkit::border(Ref tile) const
+{
+    const TileWidget* t = tileOf(tile);
+    return t ? t->border() : BorderStyle::ThinSunken;
+}
+
+void QtToolkit::setBorder(Ref tile, BorderStyle style)
+{
+    if (TileWidget* t = tileOf(tile))
+        t->setBorder(style);
+}
+
+GradientStops QtToolkit::stops(Ref tile) const
+{
+    const TileWidget* t = tileOf(tile);
+    return t ? t->stops() : GradientStops{};
+}
+
+void QtToolkit::setStops(Ref tile, const GradientStops& stops)
+{
+    if (TileWidget* t = tileOf(tile))
+        t->setStops(stops);
+}
+
+void QtToolkit::raise(Ref control)
+{
+    if (QWidget* w = widget(control))
+        w->raise();
+}
+
+bool QtToolkit::alwaysOnTop(Ref window) const
+{
+    QWidget* w = widget(window);
+    return w && isWindow(window) && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void QtToolkit::setAlwaysOnTop(Ref window, bool onTop)
+{
+    QWidget* w = widget(window);
+    if (!w || !isWindow(window) || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    // Changing the flag re-creates the native window hidden: show it again
+    // where it stood, without taking the focus from anyone.
+    const bool wasVisible = w->isVisible();
+    const QPoint at = w->pos();
+    w->setAttribute(Qt::WA_ShowWithoutActivating);
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    w->move(at);
+    if (wasVisible)
+        w->show();
+}
+
+// ---- Second windows -------------------------------------------------------------------
+
+Ref QtToolkit::createWindow(Form form)
+{
+    (void)form;  // one form: the demonstration's control window
+    if (quit_)
+        return {};
+    auto* window = new DemoControlWindow(mainWidget_.get());
+    const Ref ref = addWindow(window);
+    std::vector<Ref> buttons;
+    for (DemoButton which : kDemoButtons)
+        buttons.push_back(addControl(ref.window, window->button(which)));
+    demoButtons_[ref.window] = buttons;
+    QObject::connect(window, &DemoControlWindow::buttonClicked, window, [this, window, buttons](DemoButton which) {
+        dispatch(window->button(which), buttons[static_cast<std::size_t>(which)],
+                 [which](ToolkitEvents& e) { e.demoButtonClicked(which); });
+    });
+    return ref;
+}
+
+Ref QtToolkit::demoButton(Ref window, DemoButton button) const
+{
+    const auto it = demoButtons_.find(window.window);
+    if (!isWindow(window) || it == demoButtons_.end())
+        return {};
+    return it->second[static_cast<std::size_t>(button)];
+}
+
+// ---- The step box -----------------------------------------------------------------------
+
+std::string QtToolkit::stepText() const
+{
+    const StepBox* box = stepBoxWidget();
+    return box ? box->text() : std::string();
+}
+
+void QtToolkit::setStepText(std::string_view text)
+{
+    if (StepBox* box = stepBoxWidget())
+        box->setText(text);
+}
+
+void QtToolkit::appendStepText(std::string_view text)
+{
+    if (StepBox* box = stepBoxWidget())
+        box->append(text);
+}
+
+// ---- Dialogs, menus, tray -------------------------------------------------------------
+
+int QtToolkit::messageBox(std::string_view text, int flags)
+{
+    WaitingMessageBox box(text, flags);
+    if (quit_)
+        return box.dismissedAnswer();
+    openDialogs_.emplace_back(&box.box());
+    const int answer = box.run();
+    std::erase_if(openDialogs_, [&box](const QPointer<QWidget>& d) { return !d || d == &box.box(); });
+    return quit_ ? box.dismissedAnswer() : answer;
+}
+
+MenuId QtToolkit::popupMenu(const std::vector<MenuEntry>& entries, Point at)
+{
+    if (quit_)
+        return MenuId::None;
+    PopupMenu menu(
+        entries, [this](MenuId item) { return menuChecked(item); }, [this](MenuId item) { return menuDisabled(item); });
+    openDialogs_.emplace_back(&menu);
+    const MenuId picked = menu.run(QPoint(at.x, at.y));
+    std::erase_if(openDialogs_, [&menu](const QPointer<QWidget>& d) { return !d || d == &menu; });
+    if (quit_ || picked == MenuId::Separator || menuDisabled(picked))
+        return MenuId::None;
+    return picked;
+}
+
+bool QtToolkit::menuChecked(MenuId item) const
+{
+    const auto it = checked_.find(item);
+    return it != checked_.end() && it->second;
+}
+
+void QtToolkit::setMenuChecked(MenuId item, bool checked)
+{
+    checked_[item] = checked;
+}
+
+bool QtToolkit::menuDisabled(MenuId item) const
+{
+    const auto it = disabled_.find(item);
+    return it != disabled_.end() && it->second;
+}
+
+void QtToolkit::setMenuDisabled(MenuId item, bool disabled)
+{
+    disabled_[item] = disabled;
+}
+
+void QtToolkit::setTrayIcon(std::string_view tip)
+{
+    if (quit_)
+        return;
+    if (!tray_) {
+        // Without a notification area the game simply has no icon.
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            return;
+        tray_ = new Tray(mainWidget_->icon());
+        Tray* tray = tray_.data();
+        QObject::connect(tray, &Tray::activated, tray, [this, tray](int code) {
+            dispatch(tray, Ref{}, [code](ToolkitEvents& e) { e.trayEvent(code); });
+        });
+    }
+    tray_->show(toQString(tip));
+}
+
+bool QtToolkit::trayPresent() const
+{
+    return tray_ && tray_->isVisible();
+}
+
+QString QtToolkit::trayTip() const
+{
+    return tray_ ? tray_->tip() : QString();
+}
+
+// ---- Clock, waits, the event loop -----------------------------------------------------
+
+void QtToolkit::setTimeScale(double scale)
+{
+    if (scale <= 0)
+        return;
+    clockBaseMs_ = uptimeMs();
+    clock_.restart();
+    timeScale_ = scale;
+}
+
+std::int64_t QtToolkit::uptimeMs() const
+{
+    const double realMs = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
+    return clockBaseMs_ + static_cast<std::int64_t>(realMs / timeScale_);
+}
+
+void QtToolkit::sleepMs(int ms)
+{
+    if (ms <= 0)
+        return;
+    QThread::usleep(static_cast<unsigned long>(ms * 1000.0 * timeScale_));
+}
+
+void QtToolkit::processEvents()
+{
+    // Widgets deleted later are gone once their handlers have returned; not
+    // inside this call, which may run within one of those very handlers.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// ---- Random numbers -------------------------------------------------------------------
+
+void QtToolkit::reseedRandom()
+{
+    // The clock plus a count: two reseeds in the same millisecond differ.
+    ++reseeds_;
+    const auto now = static_cast<std::uint64_t>(uptimeMs());
+    std::seed_seq seed{static_cast<std::uint32_t>(now), static_cast<std::uint32_t>(now >> 32),
+                       static_cast<std::uint32_t>(reseeds_), static_cast<std::uint32_t>(reseeds_ >> 32)};
+    random_.seed(seed);
+}
+
+int QtToolkit::randomInt(int lo, int hi)
+{
+    if (hi < lo)
+        std::swap(lo, hi);
+    return std::uniform_int_distribution<int>(lo, hi)(random_);
+}
+
+// ---- Outside the window -----------------------------------------------------------------
+
+std::string QtToolkit::clipboardGbk() const
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return {};
+    return utf8ToGbk(toStdString(withCrLfLineEnds(clipboard->text())));
+}
+
+std::string QtToolkit::readSetting(std::string_view path) const
+{
+    return settings_.read(path);
+}
+
+bool QtToolkit::writeSetting(std::string_view path, std::string_view value)
+{
+    return settings_.write(path, value);
+}
+
+void QtToolkit::openAddress(std::string_view url)
+{
+    openAddressWithDesktop(url);
+}
+
+void QtToolkit::playSound(std::span<const std::uint8_t> wav)
+{
+    ++playSoundCalls_;
+    sounds_.play(wav);
+}
+
+}  // namespace kalvenor

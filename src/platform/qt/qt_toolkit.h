@@ -1,0 +1,188 @@
+#pragma once
+
+// The game's toolkit on Qt 6 widgets: MainWindow with the board, the step box
+// and the template 数; the demonstration's control window; message boxes,
+// the popup menu and the notification-area icon; clock, settings, sounds.
+//
+// Every window and control gets a Ref from two counters that are never
+// reused; an operation through a Ref whose widget is gone does nothing.
+// A widget is never deleted while one of its own event handlers runs further
+// up the stack (a tile cleared by its own click, the control window's exit
+// button): it is hidden, forgotten at once and deleted later.
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/qt/settings_store.h"
+#include "platform/qt/sound_player.h"
+#include "platform/toolkit.h"
+
+class QObject;
+class QWidget;
+
+namespace kalvenor {
+
+class MainWindowWidget;
+class StepBox;
+class TileWidget;
+class Tray;
+
+class QtToolkit : public Toolkit {
+public:
+    // `iniFile`: where the settings live; empty for the desktop's own place.
+    explicit QtToolkit(std::string iniFile = {});
+    ~QtToolkit() override;
+    QtToolkit(const QtToolkit&) = delete;
+    QtToolkit& operator=(const QtToolkit&) = delete;
+
+    // ---- For tests -------------------------------------------------------------
+    // Waits and the clock run this many times as fast as real time when
+    // below 1 (0.05: a 1.7 s move takes about 85 ms). Default 1.
+    void setTimeScale(double scale);
+    int playSoundCalls() const { return playSoundCalls_; }
+    // The live widget of a ref, or nullptr.
+    QWidget* widget(Ref ref) const;
+    MainWindowWidget* mainWindowWidget() const { return mainWidget_.get(); }
+    bool trayPresent() const;
+    QString trayTip() const;
+
+    // ---- Toolkit ---------------------------------------------------------------
+    Ref mainWindow() const override { return main_; }
+    Ref tileTemplate() const override { return template_; }
+    Ref stepBox() const override { return stepBox_; }
+    Ref eventSource() const override;
+
+    Ref copyControl(Ref templ) override;
+    bool exists(Ref ref) const override;
+    void destroy(Ref ref) override;
+    std::vector<Ref> findControls(Ref window, int lo, int hi) const override;
+
+    std::string caption(Ref ref) const override;
+    void setCaption(Ref ref, std::string_view text) override;
+    std::string tag(Ref ref) const override;
+    void setTag(Ref ref, std::string_view text) override;
+
+    Rect geometry(Ref ref) const override;
+    void move(Ref ref, int left, int top) override;
+    void resize(Ref ref, int width, int height) override;
+    Size clientSize(Ref window) const override;
+    Size screenSize() const override;
+    Point cursorPos() const override;
+
+    bool visible(Ref ref) const override;
+    void setVisible(Ref ref, bool visible) override;
+    bool enabled(Ref ref) const override;
+    void setEnabled(Ref ref, bool enabled) override;
+
+    BorderStyle border(Ref tile) const override;
+    void setBorder(Ref tile, BorderStyle style) override;
+    GradientStops stops(Ref tile) const override;
+    void setStops(Ref tile, const GradientStops& stops) override;
+    void raise(Ref control) override;
+
+    bool alwaysOnTop(Ref window) const override;
+    void setAlwaysOnTop(Ref window, bool onTop) override;
+
+    Ref createWindow(Form form) override;
+    Ref demoButton(Ref window, DemoButton button) const override;
+
+    std::string stepText() const override;
+    void setStepText(std::string_view text) override;
+    void appendStepText(std::string_view text) override;
+
+    int messageBox(std::string_view text, int flags) override;
+    MenuId popupMenu(const std::vector<MenuEntry>& entries, Point at) override;
+    bool menuChecked(MenuId item) const override;
+    void setMenuChecked(MenuId item, bool checked) override;
+    bool menuDisabled(MenuId item) const override;
+    void setMenuDisabled(MenuId item, bool disabled) override;
+    void setTrayIcon(std::string_view tip) override;
+
+    std::int64_t uptimeMs() const override;
+    void sleepMs(int ms) override;
+    void processEvents() override;
+    bool quitRequested() const override { return quit_; }
+
+    void reseedRandom() override;
+    int randomInt(int lo, int hi) override;
+
+    std::string clipboardGbk() const override;
+    std::string readSetting(std::string_view path) const override;
+    bool writeSetting(std::string_view path, std::string_view value) override;
+    void openAddress(std::string_view url) override;
+    void playSound(std::span<const std::uint8_t> wav) override;
+
+private:
+    // The toolkit's record of one window or control.
+    struct Entry {
+        QPointer<QWidget> widget;
+        std::string tag;
+    };
+
+    Ref addWindow(QWidget* window);
+    Ref addControl(std::uint32_t window, QWidget* control, std::string tag = {});
+    TileWidget* tileOf(Ref ref) const;
+    StepBox* stepBoxWidget() const;
+    bool isWindow(Ref ref) const { return ref.control == 0; }
+
+    void connectTile(TileWidget* tile, Ref ref);
+    void connectMainWindow();
+    // Runs a game handler for an event of `from`, with `source` as the event
+    // source; `from` counts as busy until the handler returns.
+    template <typename Handler>
+    void dispatch(QObject* from, Ref source, Handler handler);
+    bool handlerRunningIn(const QObject* object) const;
+    // Deletes at once, or hides and deletes later while a handler of the
+    // object (or of one of its children) still runs.
+    void dispose(QObject* object);
+
+    void destroyControl(Ref ref);
+    void destroySecondWindow(std::uint32_t window);
+    void destroyMainWindow();
+    void closeOpenDialogs();
+    void removeTray();
+
+    SettingsStore settings_;
+    SoundPlayer sounds_;
+
+    std::unique_ptr<MainWindowWidget> mainWidget_;
+    QPointer<Tray> tray_;
+    QPointer<Tray> retiredTray_;
+
+    // Keyed by window id << 32 | control id, so a window's controls stand
+    // in creation order.
+    std::map<std::uint64_t, Entry> entries_;
+    std::uint32_t nextWindowId_ = 1;
+    std::uint32_t nextControlId_ = 1;
+    Ref main_;
+    Ref template_;
+    Ref stepBox_;
+    std::unordered_map<std::uint32_t, std::vector<Ref>> demoButtons_;
+
+    std::vector<Ref> sourceStack_;
+    std::vector<QPointer<QObject>> handlersRunning_;
+    // Message boxes and menus waiting for an answer, innermost last.
+    std::vector<QPointer<QWidget>> openDialogs_;
+
+    std::map<MenuId, bool> checked_;
+    std::map<MenuId, bool> disabled_;
+
+    QElapsedTimer clock_;
+    std::int64_t clockBaseMs_ = 1;
+    double timeScale_ = 1.0;
+    bool quit_ = false;
+
+    std::mt19937 random_;
+    std::uint64_t reseeds_ = 0;
+    int playSoundCalls_ = 0;
+};
+
+}  // namespace kalvenor

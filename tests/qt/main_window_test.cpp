@@ -1,0 +1,597 @@
+// The whole game on the real widgets: start-up layout and the first-run rules,
+// clicks through the window onto tiles, the popup menu, quiet mode, the ways
+// out (Esc, the close box, the control window's exit button) and the tiles
+// that vanish inside their own click.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "platform/qt/demo_control_window.h"
+#include "platform/qt/main_window_widget.h"
+#include "platform/qt/popup_menu.h"
+#include "platform/qt/qt_toolkit.h"
+#include "platform/qt/settings_store.h"
+#include "platform/qt/step_box.h"
+#include "platform/qt/tile_widget.h"
+#include "engine/engine_texts.h"
+#include "ui/application.h"
+#include "ui/ui_texts.h"
+
+using namespace kalvenor;
+
+namespace {
+
+// A move's 1.7 s of waits pass in under a tenth of a second.
+constexpr double kTimeScale = 0.05;
+constexpr int kPollMs = 2;
+
+QString q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// As a message box shows a text: one break per CR LF.
+QString shownInBox(std::string_view text)
+{
+    return q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// Answers every message box that shows while it lives (Yes, else OK), after
+// recording its text and running `onOpen` on it.
+class BoxAnswerer {
+public:
+    BoxAnswerer()
+    {
+        timer_.setInterval(kPollMs);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { answerOpenBoxes(); });
+        timer_.start();
+    }
+
+    QStringList texts;
+    std::function<void(QMessageBox&)> onOpen;
+
+private:
+    void answerOpenBoxes()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible())
+                continue;
+            texts << box->text();
+            if (onOpen)
+                onOpen(*box);
+            QAbstractButton* answer = box->button(QMessageBox::Yes);
+            if (!answer)
+                answer = box->button(QMessageBox::Ok);
+            answer->click();
+        }
+    }
+
+    QTimer timer_;
+};
+
+// Runs `whileOpen` on the popup menu from inside its own event loop, once
+// per opening; `whileOpen` must close the menu or pick from it.
+class PopupWatcher {
+public:
+    explicit PopupWatcher(std::function<void(PopupMenu&)> whileOpen) : whileOpen_(std::move(whileOpen))
+    {
+        timer_.setInterval(kPollMs);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            if (auto* menu = qobject_cast<PopupMenu*>(QApplication::activePopupWidget())) {
+                ++opened;
+                whileOpen_(*menu);
+            }
+        });
+        timer_.start();
+    }
+
+    int opened = 0;
+
+private:
+    std::function<void(PopupMenu&)> whileOpen_;
+    QTimer timer_;
+};
+
+struct Session {
+    explicit Session(const QString& iniFile) : tk(iniFile.toStdString()), app(tk) { tk.setTimeScale(kTimeScale); }
+
+    // What the program's entry does: show MainWindow, then its created event.
+    void start()
+    {
+        tk.setVisible(tk.mainWindow(), true);
+        app.start();
+    }
+
+    QtToolkit tk;
+    Application app;
+};
+
+int lineCount(const std::string& text)
+{
+    int lines = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+        ++lines;
+    return lines;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installTileFontSubstitutions(); }
+    void init();
+    void cleanup();
+
+    void clientAreaAndStepBoxAfterStart();
+    void rulesShowOnceWithTheMarkWrittenFirst();
+    void clickedPairClearsItsSumTile();
+    void pairOffLineIsRefused();
+    void settleIsEnabledByTheFirstClick();
+    void rightButtonPicksFromThePopup();
+    void quietModeSilencesClicks_data();
+    void quietModeSilencesClicks();
+    void keepOnTopFromTheWindowsOwnPopup();
+    void escapeAloneCloses_data();
+    void escapeAloneCloses();
+    void closeBoxEndsTheGame();
+    void disabledTileGivesItsClicksToTheWindow();
+    void finalPairRemovesTheClickedTileSafely();
+    void exitButtonEndsADemonstration_data();
+    void exitButtonEndsADemonstration();
+    void ctrlBReplaysTheClipboard_data();
+    void ctrlBReplaysTheClipboard();
+    void boardScreenshot();
+
+private:
+    QtToolkit& tk() { return session_->tk; }
+    MainWindowWidget& window() { return *session_->tk.mainWindowWidget(); }
+    Ref tile(int value);
+    QWidget* stepBoxEditor() { return qobject_cast<StepBox*>(tk().widget(tk().stepBox()))->editor(); }
+    void click(int value, Qt::MouseButton button = Qt::LeftButton);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<Session> session_;
+};
+
+void MainWindowTest::init()
+{
+    // The rules have been shown on this system already.
+    dir_ = std::make_unique<QTemporaryDir>();
+    const QString ini = dir_->filePath(QStringLiteral("settings.ini"));
+    QVERIFY(SettingsStore(ini.toStdString()).write(texts::kFirstRunPath, texts::kFirstRunDone));
+    session_ = std::make_unique<Session>(ini);
+    session_->start();
+    QVERIFY(QTest::qWaitForWindowExposed(&window()));
+}
+
+void MainWindowTest::cleanup()
+{
+    session_.reset();
+    dir_.reset();
+}
+
+Ref MainWindowTest::tile(int value)
+{
+    const std::vector<Ref> found = tk().findControls(tk().mainWindow(), value, value);
+    return found.empty() ? Ref{} : found.front();
+}
+
+// A real click through the window system, at the tile's centre.
+void MainWindowTest::click(int value, Qt::MouseButton button)
+{
+    const Rect r = tk().geometry(tile(value));
+    QTest::mouseClick(window().windowHandle(), button, {}, QPoint(r.left + r.width / 2, r.top + r.height / 2));
+}
+
+void MainWindowTest::clientAreaAndStepBoxAfterStart()
+{
+    QCOMPARE(tk().clientSize(tk().mainWindow()), (Size{564, 500}));
+    QCOMPARE(window().size(), QSize(564, 500));
+    // Fixed: the user cannot resize it.
+    QCOMPARE(window().minimumSize(), window().maximumSize());
+    QCOMPARE(tk().geometry(tk().stepBox()), (Rect{500, 0, 64, 500}));
+    QCOMPARE(tk().findControls(tk().mainWindow(), 1, 100).size(), std::size_t(100));
+    QCOMPARE(tk().geometry(tile(100)), (Rect{450, 450, 50, 50}));
+    QVERIFY(!tk().visible(tk().tileTemplate()));
+    QCOMPARE(tk().geometry(tk().tileTemplate()), (Rect{200, 120, 50, 50}));
+    QCOMPARE(window().windowTitle(), q(texts::kProgramTitle));
+    QVERIFY(!window().windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(window().windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(window().windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    // The icon comes right after the window appears: 32 × 32.
+    QTRY_VERIFY(!window().windowIcon().isNull());
+    QCOMPARE(window().windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+}
+
+void MainWindowTest::rulesShowOnceWithTheMarkWrittenFirst()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("first-run.ini"));
+    const SettingsStore store(ini.toStdString());
+
+    std::string markWhileShown;
+    QString titleWhileShown = QStringLiteral("unset");
+    bool modal = true;
+    bool onTop = false;
+    QString boxTitle = QStringLiteral("unset");
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    {
+        Session first(ini);
+        BoxAnswerer answerer;
+        answerer.onOpen = [&](QMessageBox& box) {
+            markWhileShown = store.read(texts::kFirstRunPath);
+            titleWhileShown = first.tk.mainWindowWidget()->windowTitle();
+            modal = box.isModal() || box.windowModality() != Qt::NonModal;
+            onTop = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            boxTitle = box.windowTitle();
+            icon = box.icon();
+        };
+        first.start();
+        QCOMPARE(answerer.texts, QStringList{shownInBox(texts::kRulesText)});
+        QCOMPARE(markWhileShown, std::string(texts::kFirstRunDone));
+        // The title comes after the rules.
+        QCOMPARE(titleWhileShown, QString());
+        QCOMPARE(first.tk.mainWindowWidget()->windowTitle(), q(texts::kProgramTitle));
+        QVERIFY(!modal);
+        QVERIFY(onTop);
+        QCOMPARE(boxTitle, QString());
+        QCOMPARE(icon, QMessageBox::Warning);
+    }
+    {
+        Session second(ini);
+        BoxAnswerer answerer;
+        second.start();
+        QCOMPARE(answerer.texts, QStringList{});
+        QCOMPARE(second.tk.mainWindowWidget()->windowTitle(), q(texts::kProgramTitle));
+    }
+}
+
+void MainWindowTest::clickedPairClearsItsSumTile()
+{
+    const Ref one = tile(1);
+    const Ref target = tile(92);
+    QStringList titles;
+    std::vector<bool> targetAlive;
+    connect(&window(), &QWidget::windowTitleChanged, this, [&](const QString& title) {
+        titles << title;
+        targetAlive.push_back(tk().exists(target));
+    });
+
+    click(1);
+    QCOMPARE(tk().border(one), BorderStyle::Sunken);
+    click(91);
+
+    const qsizetype equation = titles.indexOf(QStringLiteral("01 + 91 = 92"));
+    QVERIFY2(equation >= 0, qPrintable(titles.join(QStringLiteral(" | "))));
+    QVERIFY(targetAlive[std::size_t(equation)]);  // shown during the flash, before the tile goes
+    QCOMPARE(titles.last(), q(texts::kProgramTitle));
+    QCOMPARE(tk().stepText(), std::string("01,91\r\n"));
+    QVERIFY(!tk().exists(target));
+    QVERIFY(tk().findControls(tk().mainWindow(), 92, 92).empty());
+    QCOMPARE(tk().geometry(one), (Rect{0, 450, 50, 50}));
+    QCOMPARE(tk().geometry(tile(91)), (Rect{0, 0, 50, 50}));
+}
+
+void MainWindowTest::pairOffLineIsRefused()
+{
+    click(1);
+    click(99);
+    QCOMPARE(window().windowTitle(), q(texts::kRefused));
+    QCOMPARE(tk().stepText(), std::string());
+    QCOMPARE(tk().findControls(tk().mainWindow(), 1, 100).size(), std::size_t(100));
+    QCOMPARE(tk().border(tile(1)), BorderStyle::ThinSunken);
+    QCOMPARE(tk().stops(tile(99)).c1, (Colour{255, 255, 0}));
+}
+
+void MainWindowTest::settleIsEnabledByTheFirstClick()
+{
+    QVERIFY(tk().menuDisabled(MenuId::Settle));
+    bool enabledBefore = true;
+    bool quietChecked = true;
+    {
+        PopupWatcher watcher([&](PopupMenu& menu) {
+            enabledBefore = menu.action(MenuId::Settle)->isEnabled();
+            quietChecked = menu.action(MenuId::QuietMode)->isChecked();
+            menu.close();
+        });
+        click(50, Qt::RightButton);
+        QCOMPARE(watcher.opened, 1);
+    }
+    QVERIFY(!enabledBefore);
+    QVERIFY(!quietChecked);
+
+    click(1);  // the game starts
+    QVERIFY(!tk().menuDisabled(MenuId::Settle));
+    bool enabledAfter = false;
+    {
+        PopupWatcher watcher([&](PopupMenu& menu) {
+            enabledAfter = menu.action(MenuId::Settle)->isEnabled();
+            menu.close();
+        });
+        click(50, Qt::RightButton);
+        QCOMPARE(watcher.opened, 1);
+    }
+    QVERIFY(enabledAfter);
+}
+
+void MainWindowTest::rightButtonPicksFromThePopup()
+{
+    PopupWatcher watcher([](PopupMenu& menu) {
+        const QRect item = menu.actionGeometry(menu.action(MenuId::QuietMode));
+        QTest::mouseClick(&menu, Qt::RightButton, {}, item.center());
+    });
+    click(50, Qt::RightButton);
+    QCOMPARE(watcher.opened, 1);
+    QVERIFY(tk().menuChecked(MenuId::QuietMode));
+}
+
+void MainWindowTest::quietModeSilencesClicks_data()
+{
+    QTest::addColumn<bool>("quiet");
+    QTest::newRow("quiet mode on") << true;
+    QTest::newRow("quiet mode off") << false;
+}
+
+void MainWindowTest::quietModeSilencesClicks()
+{
+    QFETCH(bool, quiet);
+    if (quiet) {
+        PopupWatcher watcher([](PopupMenu& menu) {
+            const QRect item = menu.actionGeometry(menu.action(MenuId::QuietMode));
+            QTest::mouseClick(&menu, Qt::LeftButton, {}, item.center());
+        });
+        click(50, Qt::RightButton);
+        QVERIFY(tk().menuChecked(MenuId::QuietMode));
+    }
+    const int before = tk().playSoundCalls();
+    click(5);
+    QCOMPARE(tk().border(tile(5)), BorderStyle::Sunken);
+    QCOMPARE(tk().playSoundCalls() > before, !quiet);
+}
+
+void MainWindowTest::keepOnTopFromTheWindowsOwnPopup()
+{
+    // Switching the flag re-creates the native window from inside a click
+    // that this very window is delivering.
+    const Rect before = tk().geometry(tk().mainWindow());
+    for (bool expected : {true, false}) {
+        PopupWatcher watcher([](PopupMenu& menu) {
+            const QRect item = menu.actionGeometry(menu.action(MenuId::KeepOnTop));
+            QTest::mouseClick(&menu, Qt::LeftButton, {}, item.center());
+        });
+        click(50, Qt::RightButton);
+        QCOMPARE(watcher.opened, 1);
+        QCOMPARE(tk().menuChecked(MenuId::KeepOnTop), expected);
+        QCOMPARE(tk().alwaysOnTop(tk().mainWindow()), expected);
+        QVERIFY(window().isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        QTRY_COMPARE(tk().geometry(tk().mainWindow()), before);
+    }
+    // The window still takes clicks.
+    click(1);
+    QCOMPARE(tk().border(tile(1)), BorderStyle::Sunken);
+}
+
+void MainWindowTest::escapeAloneCloses_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("focusInStepBox");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Esc on the window") << Qt::KeyboardModifiers() << false << true;
+    QTest::newRow("Esc in the step box") << Qt::KeyboardModifiers() << true << true;
+    QTest::newRow("Shift+Esc") << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << false;
+    QTest::newRow("Ctrl+Esc in the step box") << Qt::KeyboardModifiers(Qt::ControlModifier) << true << false;
+    QTest::newRow("Alt+Esc") << Qt::KeyboardModifiers(Qt::AltModifier) << false << false;
+}
+
+void MainWindowTest::escapeAloneCloses()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, focusInStepBox);
+    QFETCH(bool, closes);
+
+    window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window()));
+    QWidget* stepBox = stepBoxEditor();
+    if (focusInStepBox) {
+        stepBox->setFocus();
+        QTRY_VERIFY(stepBox->hasFocus());
+    }
+    QTest::keyClick(focusInStepBox ? stepBox : &window(), Qt::Key_Escape, modifiers);
+
+    QCOMPARE(tk().quitRequested(), closes);
+    QCOMPARE(window().isVisible(), !closes);
+    QCOMPARE(tk().exists(tk().mainWindow()), !closes);
+    QCOMPARE(tk().findControls(tk().mainWindow(), 1, 100).size(), closes ? std::size_t(0) : std::size_t(100));
+}
+
+void MainWindowTest::closeBoxEndsTheGame()
+{
+    const Ref one = tile(1);
+    window().close();
+    QVERIFY(tk().quitRequested());
+    QVERIFY(!window().isVisible());
+    QVERIFY(!tk().exists(one));
+    QVERIFY(!tk().exists(tk().stepBox()));
+    QVERIFY(!tk().trayPresent());
+    // Whatever the game still asks afterwards is answered at once.
+    QCOMPARE(tk().messageBox("still there?", msgbox::YesNo), msgbox::ResultNo);
+    QCOMPARE(tk().popupMenu({{MenuId::Exit, 1, "退出"}}, {10, 10}), MenuId::None);
+}
+
+void MainWindowTest::disabledTileGivesItsClicksToTheWindow()
+{
+    const Ref hundred = tile(100);
+    tk().setEnabled(hundred, false);
+    auto* hundredWidget = qobject_cast<TileWidget*>(tk().widget(hundred));
+    QSignalSpy tileRight(hundredWidget, &TileWidget::rightReleased);
+    QSignalSpy tileLeft(hundredWidget, &TileWidget::leftReleased);
+    QSignalSpy windowRight(&window(), &MainWindowWidget::rightReleasedOnSurface);
+
+    {
+        PopupWatcher watcher([](PopupMenu& menu) { menu.close(); });
+        click(100, Qt::RightButton);
+        QCOMPARE(watcher.opened, 1);
+    }
+    QCOMPARE(windowRight.count(), 1);
+    QCOMPARE(tileRight.count(), 0);
+
+    const int sounds = tk().playSoundCalls();
+    click(100);
+    QCOMPARE(tileLeft.count(), 0);
+    QVERIFY(!session_->app.game().engine.firstSelected);
+    QCOMPARE(tk().playSoundCalls(), sounds);
+
+    // An enabled tile keeps its right clicks: they are no window clicks.
+    tk().setEnabled(hundred, true);
+    {
+        PopupWatcher watcher([](PopupMenu& menu) { menu.close(); });
+        click(100, Qt::RightButton);
+        QCOMPARE(watcher.opened, 1);
+    }
+    QCOMPARE(windowRight.count(), 1);
+    QCOMPARE(tileRight.count(), 1);
+}
+
+void MainWindowTest::finalPairRemovesTheClickedTileSafely()
+{
+    // As if 98 tiles had gone: tiles 10 and 90 (one column, sum 100) are the
+    // final pair, and the second click destroys its own tile.
+    Game& game = session_->app.game();
+    game.stats.clearedTiles = 98;
+    const Ref ten = tile(10);
+    const Ref ninety = tile(90);
+    QPointer<QWidget> clickedWidget = tk().widget(ninety);
+    QPointer<QWidget> partnerWidget = tk().widget(ten);
+    bool clickedKeptWhileSettling = false;
+    bool partnerGoneWhileSettling = false;
+    BoxAnswerer answerer;
+    // The settlement's box opens inside the click handler of tile 90.
+    answerer.onOpen = [&](QMessageBox&) {
+        clickedKeptWhileSettling = clickedWidget && clickedWidget->isHidden() && !tk().exists(ninety);
+        partnerGoneWhileSettling = partnerWidget.isNull();
+    };
+
+    click(10);
+    click(90);
+
+    QCOMPARE(answerer.texts.size(), qsizetype(1));  // the settlement
+    QVERIFY(clickedKeptWhileSettling);               // hidden and forgotten, not deleted
+    QVERIFY(partnerGoneWhileSettling);               // no handler of its own: deleted at once
+    QVERIFY(!tk().exists(ten));
+    QVERIFY(!tk().exists(ninety));
+    QCOMPARE(game.stats.clearedTiles, 0);
+    QCOMPARE(tk().findControls(tk().mainWindow(), 1, 100).size(), std::size_t(100));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(clickedWidget.isNull());
+}
+
+void MainWindowTest::exitButtonEndsADemonstration_data()
+{
+    QTest::addColumn<bool>("fromStepBox");
+    QTest::newRow("built-in solution from the menu") << false;
+    QTest::newRow("clipboard steps by Ctrl+B in the step box") << true;
+}
+
+void MainWindowTest::exitButtonEndsADemonstration()
+{
+    // Either way the exit button destroys everything from inside its click,
+    // while the handler that started the demonstration still runs below it.
+    QFETCH(bool, fromStepBox);
+    int exitClicks = 0;
+    QTimer poll;
+    poll.setInterval(kPollMs);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (lineCount(tk().stepText()) < 2)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* control = qobject_cast<DemoControlWindow*>(w);
+            if (control && control->isVisible()) {
+                ++exitClicks;
+                poll.stop();
+                QTest::mouseClick(control->button(DemoButton::ExitProgram), Qt::LeftButton);
+                return;
+            }
+        }
+    });
+    poll.start();
+    if (fromStepBox) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("01,91\n91,11\n91,12\n91,13\n91,14\n"));
+        QTest::keyClick(stepBoxEditor(), Qt::Key_B, Qt::ControlModifier);
+    } else {
+        session_->app.runMenuCommand(MenuId::Solution1);
+    }
+
+    QCOMPARE(exitClicks, 1);
+    QVERIFY(tk().quitRequested());
+    QVERIFY(!window().isVisible());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<DemoControlWindow*>(w) || w->isHidden());
+    QVERIFY(tk().findControls(tk().mainWindow(), 1, 100).empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<DemoControlWindow*>(w));
+}
+
+void MainWindowTest::ctrlBReplaysTheClipboard_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("Ctrl+B") << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+Shift+B") << (Qt::ControlModifier | Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+Alt+B") << (Qt::ControlModifier | Qt::AltModifier) << false;
+    QTest::newRow("B") << Qt::KeyboardModifiers() << false;
+}
+
+void MainWindowTest::ctrlBReplaysTheClipboard()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, plays);
+
+    // A script as a desktop editor saves it: bare LF line ends.
+    QGuiApplication::clipboard()->setText(QStringLiteral("01,91\n"));
+    BoxAnswerer answerer;
+    const std::uint64_t settledBefore = session_->app.game().settlements;
+    QTest::keyClick(stepBoxEditor(), Qt::Key_B, modifiers);
+
+    QCOMPARE(tk().stepText(), plays ? std::string("01,91\r\n") : std::string());
+    // The one clearing is settled at the demonstration's end.
+    QCOMPARE(session_->app.game().settlements - settledBefore, plays ? 1u : 0u);
+    QVERIFY(tk().exists(tk().stepBox()));
+}
+
+void MainWindowTest::boardScreenshot()
+{
+    // One tile selected, one with the hover frame, a line in the step box.
+    click(1);
+    QTest::mouseMove(window().windowHandle(), QPoint(175, 75));
+    QTRY_COMPARE(tk().border(tile(14)), BorderStyle::RaisedFrame);
+    tk().appendStepText("05,45\r\n");
+    const QImage shot = window().grab().toImage();
+    QVERIFY(shot.save(QStringLiteral("/tmp/kalvenor-board.png")));
+    QCOMPARE(shot.size(), QSize(564, 500));
+    // The selected tile's first content column is blue (its frame is thin
+    // again once the mouse has left it).
+    const int inset = frameWidth(tk().border(tile(1)));
+    QCOMPARE(QColor(shot.pixel(inset, 10)), QColor(0, 0, 255));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
