@@ -58,7 +58,7 @@ case "${1:-}" in
     install_missing
     configure_and_build build/ci-werror -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVENOR_WERROR=ON -DKALVENOR_BENCH=ON
     run_suite build/ci-werror
-    configure_and_build build/ci-asan -DCMAKE_BUILD_TYPE=Debug -DKALVENOR_WERROR=ON -DKALVENOR_SANITIZE=ON
+    configure_and_build build/ci-asan -DCMAKE_BUILD_TYPE=Debug -DKALVENOR_WERROR=ON -DKALVENOR_SANITIZE=ON -DKALVENOR_FUZZ=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     LSAN_OPTIONS=suppressions="$here/scripts/lsan.supp":print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

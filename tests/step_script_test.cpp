@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -249,6 +250,24 @@ TEST_P(ReadStepScriptTest, ReadsEveryLine) {
         EXPECT_EQ(lines[i].second, c.lines[i].second);
         EXPECT_EQ(lines[i].inRange, c.lines[i].inRange);
     }
+}
+
+// The reader hands out the same lines, one at a time, and nothing after the last.
+TEST_P(ReadStepScriptTest, TheReaderGivesTheSameLinesOneAtATime) {
+    const ScriptCase& c = GetParam();
+    StepScriptReader reader(c.script);
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        const std::optional<StepLine> line = reader.next();
+        ASSERT_TRUE(line.has_value());
+        EXPECT_EQ(line->number, static_cast<int>(i + 1));
+        EXPECT_EQ(line->text, c.lines[i].text);
+        EXPECT_EQ(line->first, c.lines[i].first);
+        EXPECT_EQ(line->second, c.lines[i].second);
+        EXPECT_EQ(line->inRange, c.lines[i].inRange);
+    }
+    EXPECT_FALSE(reader.next().has_value());
+    EXPECT_FALSE(reader.next().has_value()) << "a used-up reader stays used up";
 }
 
 INSTANTIATE_TEST_SUITE_P(

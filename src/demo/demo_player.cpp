@@ -1,7 +1,7 @@
 #include "demo/demo_player.h"
 
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "demo/demo_texts.h"
 #include "engine/board.h"
@@ -77,11 +77,14 @@ struct LinesResult {
     bool settledInside = false;  // the final pair ran the settlement
 };
 
-LinesResult playLines(const DemoRun& run, const std::vector<StepLine>& lines)
+// Reads each line only when its turn comes: a replay that ends early costs
+// only the lines it reached, whatever the length of the text.
+LinesResult playLines(const DemoRun& run, StepScriptReader lines)
 {
     Game& game = run.game;
     LinesResult result;
-    for (const StepLine& line : lines) {
+    while (const std::optional<StepLine> next = lines.next()) {
+        const StepLine& line = *next;
         if (game.tk.quitRequested())
             break;
         if (!line.inRange) {
@@ -143,9 +146,10 @@ void DemoPlayer::playScript(std::string_view scriptGbk)
     if ((game_.stats.clearedTiles != 0 || game_.engine.busy) && !tk.quitRequested())
         resetBoard(game_);
 
-    const std::vector<StepLine> lines = readStepScript(scriptGbk);
+    // The run's own copy of the script, read line by line as it is played.
+    const std::string script(scriptGbk);
     const DemoRun run{game_, state_, observer_};
-    const LinesResult played = playLines(run, lines);
+    const LinesResult played = playLines(run, StepScriptReader(script));
     if (run.observer)
         run.observer->linesEnded();
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace kalvenor {
 namespace {
@@ -44,27 +46,21 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Hands the pieces of text between delimiters, as views into text, to
-// onPiece in order, until onPiece returns false.
-template <typename OnPiece>
-void scanPieces(std::string_view text, std::string_view delimiter, OnPiece onPiece) {
-    if (text.empty()) {
-        return;
-    }
-    if (delimiter.empty()) {
-        onPiece(text);
-        return;
-    }
-    std::size_t pieceStart = 0;
-    std::size_t pos = 0;
-    while (text.size() - pos >= delimiter.size()) {
+// Finds the next piece of text between delimiters, starting the scan at pos
+// for a piece that began at pieceStart. Returns the piece and moves both past
+// its delimiter; at the end of the text returns what is left (when not
+// empty) and sets finished. An empty delimiter never matches.
+std::optional<std::string_view> nextPiece(std::string_view text, std::string_view delimiter, std::size_t& pos,
+                                          std::size_t& pieceStart, bool& finished)
+{
+    while (!delimiter.empty() && text.size() - pos >= delimiter.size()) {
         if (text.compare(pos, delimiter.size(), delimiter) == 0) {
-            if (!onPiece(text.substr(pieceStart, pos - pieceStart))) {
-                return;
-            }
+            const std::string_view piece = text.substr(pieceStart, pos - pieceStart);
             pos += delimiter.size();
             pieceStart = pos;
-        } else if (startsTwoByteCharacter(byteAt(text, pos))) {
+            return piece;
+        }
+        if (startsTwoByteCharacter(byteAt(text, pos))) {
             if (pos + 1 == text.size()) {
                 break;  // a lead byte with nothing after it ends the scan
             }
@@ -73,8 +69,25 @@ void scanPieces(std::string_view text, std::string_view delimiter, OnPiece onPie
             ++pos;
         }
     }
+    finished = true;
     if (pieceStart < text.size()) {
-        onPiece(text.substr(pieceStart));
+        return text.substr(pieceStart);
+    }
+    return std::nullopt;
+}
+
+// Hands the pieces of text between delimiters, as views into text, to
+// onPiece in order, until onPiece returns false.
+template <typename OnPiece>
+void scanPieces(std::string_view text, std::string_view delimiter, OnPiece onPiece) {
+    std::size_t pos = 0;
+    std::size_t pieceStart = 0;
+    bool finished = text.empty();
+    while (!finished) {
+        const std::optional<std::string_view> piece = nextPiece(text, delimiter, pos, pieceStart, finished);
+        if (piece && !onPiece(*piece)) {
+            return;
+        }
     }
 }
 
@@ -295,14 +308,25 @@ std::int32_t readStepNumber(std::string_view field) {
 }
 
 std::vector<StepLine> readStepScript(std::string_view gbk) {
-    const std::vector<std::string_view> lines = splitPieces(gbk, kLineBreak);
     std::vector<StepLine> steps;
-    steps.reserve(lines.size());
-    int number = 0;
-    for (const std::string_view line : lines) {
-        steps.push_back(readStepLine(++number, line));
+    StepScriptReader reader(gbk);
+    while (std::optional<StepLine> line = reader.next()) {
+        steps.push_back(std::move(*line));
     }
     return steps;
+}
+
+std::optional<StepLine> StepScriptReader::next() {
+    while (!done_) {
+        const std::optional<std::string_view> line = nextPiece(text_, kLineBreak, pos_, lineStart_, done_);
+        if (line) {
+            if (number_ < std::numeric_limits<int>::max()) {
+                ++number_;
+            }
+            return readStepLine(number_, *line);
+        }
+    }
+    return std::nullopt;
 }
 
 std::string stepLineText(std::string_view firstCaption, std::string_view secondCaption) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,24 @@ std::int32_t readStepNumber(std::string_view field);
 
 // Every line of a script, in order, with its two values. Never fails.
 std::vector<StepLine> readStepScript(std::string_view gbk);
+
+// The same lines one at a time, read only when asked for: a replay that ends
+// at its first line costs one line, whatever the length of the text. The text
+// is not copied and must outlive the reader. Line numbers stop growing at
+// INT_MAX (a text of over two thousand million lines).
+class StepScriptReader {
+public:
+    explicit StepScriptReader(std::string_view gbk) : text_(gbk), done_(gbk.empty()) {}
+    // The next line, or nothing once the text is used up.
+    std::optional<StepLine> next();
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;         // scan position
+    std::size_t lineStart_ = 0;   // where the line being scanned began
+    int number_ = 0;
+    bool done_ = false;
+};
 
 // The line the step box records for one swap: "01,91\r\n".
 std::string stepLineText(std::string_view firstCaption, std::string_view secondCaption);
