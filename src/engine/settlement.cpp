@@ -178,9 +178,12 @@ void resetBoard(Game& game)
     // restarted the game already; building again would double the board.
     if (game.engine.moveSerial != serial && !findTiles(game, 1, kTileCount).empty())
         return;
+    // The old game's counters go with its last tile, before the new board
+    // stands: the set-up may show the rules, and a game the player starts on
+    // the new board while they are open must keep what it counts.
+    clearStats(game);
     if (!game.tk.quitRequested())
         game.hooks.setUpMainWindow();
-    clearStats(game);
 }
 
 void confirmNewGame(Game& game)

@@ -68,6 +68,9 @@ void setUpMainWindow(Game& game)
     const Ref stepBox = tk.stepBox();
 
     buildBoard(game);
+    // The new tile 100 starts free. Set before the rules may open: a game
+    // begun on the new board while they are open keeps its own hundred rule.
+    game.engine.hundredCooldown = kFreshHundredCooldown;
     const TileRef lastTile = lastTileBuilt(game);
     if (!tileExists(game, lastTile))
         return;
@@ -90,7 +93,6 @@ void setUpMainWindow(Game& game)
         return;  // the program was ended while the rules were open
 
     tk.setCaption(window, texts::kProgramTitle);
-    game.engine.hundredCooldown = kFreshHundredCooldown;
     tk.setTrayIcon(texts::kTrayTip);
 }
 
