@@ -38,13 +38,6 @@ XVFB_PID=
 TRAY_PID=
 GAME_PID=
 
-stop_pid() {
-    local pid=$1
-    [[ -n $pid ]] || return 0
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
 clean_up() {
     stop_pid "$GAME_PID"
     stop_pid "$TRAY_PID"
@@ -53,30 +46,8 @@ clean_up() {
 }
 trap clean_up EXIT
 
-free_display() {
-    local n
-    for n in $(seq 90 199); do
-        if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
-            echo "$n"
-            return
-        fi
-    done
-    fail "no free X display number"
-}
-
-start_xvfb() {
-    local n
-    n=$(free_display)
-    Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do
-        xdpyinfo >/dev/null 2>&1 && return
-        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-        sleep 0.05
-    done
-    fail "Xvfb did not answer on $DISPLAY"
-}
+# shellcheck source=../scripts/xvfb_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xvfb_session.sh"
 
 start_tray_host() {
     command -v trayer >/dev/null || return 0
@@ -84,15 +55,6 @@ start_tray_host() {
         --SetDockType true --transparent false >/dev/null 2>&1 &
     TRAY_PID=$!
     sleep 0.5
-}
-
-# Key Brisquel\Kalvenor of the game's settings store is
-# <XDG_CONFIG_HOME>/Brisquel/Kalvenor.ini; QSettings writes the value name
-# 第一次启动 with its %U escapes.
-prepare_first_run_mark() {
-    mkdir -p "$WORK/config/Brisquel"
-    printf '[General]\n%%U7B2C%%U4E00%%U6B21%%U542F%%U52A8=假\n' >"$WORK/config/Brisquel/Kalvenor.ini"
-    export XDG_CONFIG_HOME="$WORK/config"
 }
 
 start_game() {
