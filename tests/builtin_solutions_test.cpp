@@ -1,6 +1,7 @@
 #include "demo/builtin_solutions.h"
 
 #include "demo/step_script.h"
+#include "engine/board.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,7 @@
 namespace kalvenor {
 namespace {
 
-constexpr int kTileCount = 100;
 constexpr int kHundred = 100;
-
-std::string tileCaption(int value) {
-    std::string caption;
-    if (value < 10) {
-        caption += '0';
-    }
-    caption += std::to_string(value);
-    return caption;
-}
 
 // A replay of a script on a fresh board with the move rules, kept as small
 // as possible: cells, live tiles, the hundred lock and the counters.

@@ -1,4 +1,5 @@
 #include "demo/step_script.h"
+#include "engine/board.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,6 @@ namespace {
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-
-// The caption a tile of value v carries: "01" to "09", then "10" to "100".
-std::string tileCaption(int value) {
-    std::string caption;
-    if (value < 10) {
-        caption += '0';
-    }
-    caption += std::to_string(value);
-    return caption;
-}
 
 std::string joinLines(const std::vector<StepLine>& lines) {
     std::string joined;
