@@ -15,6 +15,7 @@ packages=(
   fonts-noto-cjk
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils
+  openbox trayer pulseaudio pulseaudio-utils imagemagick qt6-translations-l10n
 )
 
 install_missing() {

@@ -1,5 +1,6 @@
 #include "platform/qt/main_window_widget.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeySequence>
@@ -67,7 +68,12 @@ MainWindowWidget::MainWindowWidget()
     // Shift+Esc and the like are other key sequences and do nothing.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &MainWindowWidget::closeRequested);
+    // The shortcut also fires while the demonstration's control window (a
+    // tool window of this one) is active; Esc there is not ours.
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (QApplication::activeWindow() == this)
+            emit closeRequested();
+    });
 }
 
 const QIcon& MainWindowWidget::icon()

@@ -1,0 +1,445 @@
+# The desktop test session: the real game on a private X server with a
+# window manager (openbox), a notification area (trayer) and a sound server
+# (PulseAudio with a null sink), driven with xdotool and read back through
+# the window manager's own properties (xprop, xwininfo).
+#
+# Source it from a test script, then:
+#   desk_session_start            Xvfb, openbox, trayer, PulseAudio (one each)
+#   desk_game_start [ARGS...]     the game, first-run mark in place; sets
+#                                 GAME_PID and GAME_WIN (MainWindow's X id)
+#   desk_case NAME                names the case that follows, for the log
+#   ... drive and check with the helpers below ...
+#   desk_game_stop                ends the game (it is also ended at exit)
+# Everything started is stopped when the script exits. Waits poll a
+# condition until it holds; a condition that never holds fails the test
+# after DESK_TIMEOUT seconds (default 30), with a screenshot of the screen
+# and the game's output kept in DESK_KEEP (default: the build's folder).
+#
+# Needs: Xvfb, openbox, trayer, pulseaudio, pactl, xdotool, xprop, xwininfo,
+# xdpyinfo, import (ImageMagick). KALVENOR_BIN names the game.
+
+set -eEuo pipefail
+# A command that fails unexpectedly ends the test with its line named.
+trap 'desk_log "FAILED: \"$BASH_COMMAND\" at line $LINENO of ${BASH_SOURCE[0]##*/}"' ERR
+
+DESK_TIMEOUT=${DESK_TIMEOUT:-30}
+DESK_POLL=0.05
+DESK_SCREEN_W=1024
+DESK_SCREEN_H=768
+DESK_NAME=$(basename "$0" .sh)
+DESK_KEEP=${DESK_KEEP:-$PWD/desktop-artifacts}
+
+# The game's texts the tests look for.
+DESK_PROGRAM_TITLE='Kalvenor 2.1 - 数字角力游戏'
+DESK_TILE_SIZE=50
+
+DESK_WORK=
+DESK_PIDS=()
+XVFB_PID=
+PULSE_PID=
+GAME_PID=
+GAME_WIN=
+DESK_CASE=
+
+desk_log() {
+    echo "[$DESK_NAME${DESK_CASE:+ / $DESK_CASE}] $*" >&2
+}
+
+desk_case() {
+    DESK_CASE=$1
+    desk_log "case"
+}
+
+desk_fail() {
+    desk_log "FAILED: $*"
+    if [[ -n ${DISPLAY:-} && -n $XVFB_PID ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
+        mkdir -p "$DESK_KEEP"
+        local shot="$DESK_KEEP/$DESK_NAME${DESK_CASE:+-$DESK_CASE}.png"
+        import -window root "$shot" 2>/dev/null && desk_log "screen kept in $shot"
+    fi
+    if [[ -n $DESK_WORK && -s $DESK_WORK/game.out ]]; then
+        desk_log "the game printed:"
+        sed 's/^/    /' "$DESK_WORK/game.out" >&2
+    fi
+    exit 1
+}
+
+desk_require() {
+    local tool
+    for tool in Xvfb openbox trayer pulseaudio pactl xdotool xprop xwininfo xdpyinfo import; do
+        command -v "$tool" >/dev/null || desk_fail "$tool is not installed (scripts/kalvenor.sh installs it)"
+    done
+    [[ -n ${KALVENOR_BIN:-} && -x $KALVENOR_BIN ]] || desk_fail "KALVENOR_BIN does not name the game"
+}
+
+# desk_wait DESCRIPTION COMMAND...: runs COMMAND until it succeeds.
+desk_wait() {
+    local what=$1
+    shift
+    local deadline=$((SECONDS + DESK_TIMEOUT))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || desk_fail "gave up waiting for: $what"
+        sleep "$DESK_POLL"
+    done
+}
+
+# desk_wait_value DESCRIPTION EXPECTED COMMAND...: runs COMMAND until it
+# prints EXPECTED; fails with the last value seen.
+desk_wait_value() {
+    local what=$1 expected=$2
+    shift 2
+    local deadline=$((SECONDS + DESK_TIMEOUT)) value
+    while :; do
+        value=$("$@" 2>/dev/null || true)
+        [[ $value == "$expected" ]] && return 0
+        ((SECONDS < deadline)) || desk_fail "$what: expected '$expected', last saw '$value'"
+        sleep "$DESK_POLL"
+    done
+}
+
+desk_track() {
+    DESK_PIDS+=("$1")
+}
+
+desk_stop_pid() {
+    local pid=$1
+    [[ -n $pid ]] || return 0
+    kill "$pid" 2>/dev/null || true
+    local deadline=$((SECONDS + 5))
+    while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do
+        sleep "$DESK_POLL"
+    done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+desk_session_end() {
+    local status=$?
+    desk_game_stop
+    local i
+    for ((i = ${#DESK_PIDS[@]} - 1; i >= 0; i--)); do
+        desk_stop_pid "${DESK_PIDS[i]}"
+    done
+    [[ -n $DESK_WORK ]] && rm -rf "$DESK_WORK"
+    return "$status"
+}
+
+# ---- The session ---------------------------------------------------------------
+
+desk_start_xvfb() {
+    # The server picks a free display number itself and writes it to fd 3,
+    # so sessions running side by side never race for one.
+    Xvfb -displayfd 3 -screen 0 "${DESK_SCREEN_W}x${DESK_SCREEN_H}x24" -noreset -nolisten tcp \
+        3>"$DESK_WORK/display" >"$DESK_WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    desk_track "$XVFB_PID"
+    local deadline=$((SECONDS + DESK_TIMEOUT))
+    until [[ -s $DESK_WORK/display ]] && grep -q '^[0-9]' "$DESK_WORK/display"; do
+        kill -0 "$XVFB_PID" 2>/dev/null || desk_fail "Xvfb did not start: $(cat "$DESK_WORK/xvfb.log")"
+        ((SECONDS < deadline)) || desk_fail "Xvfb gave no display number"
+        sleep "$DESK_POLL"
+    done
+    export DISPLAY=":$(head -n1 "$DESK_WORK/display")"
+    desk_wait "the X server on $DISPLAY" xdpyinfo
+}
+
+desk_wm_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+}
+
+desk_start_openbox() {
+    openbox --sm-disable >"$DESK_WORK/openbox.log" 2>&1 &
+    desk_track $!
+    desk_wait "openbox to manage the screen" desk_wm_running
+}
+
+desk_tray_host_window() {
+    xdotool search --classname trayer 2>/dev/null | head -n1
+}
+
+desk_start_trayer() {
+    trayer --edge top --align right --widthtype request --height 32 \
+        --SetDockType true --transparent false >"$DESK_WORK/trayer.log" 2>&1 &
+    desk_track $!
+    desk_wait "the notification area" desk_tray_host_window
+}
+
+desk_start_pulseaudio() {
+    export XDG_RUNTIME_DIR="$DESK_WORK/xdg"
+    mkdir -p -m700 "$XDG_RUNTIME_DIR"
+    pulseaudio --daemonize=no --exit-idle-time=-1 --use-pid-file=no -n \
+        --load="module-null-sink sink_name=probe norewinds=1" \
+        --load=module-native-protocol-unix >"$DESK_WORK/pulseaudio.log" 2>&1 &
+    PULSE_PID=$!
+    desk_track "$PULSE_PID"
+    desk_wait "the sound server" pactl info
+    pactl set-default-sink probe
+}
+
+desk_session_start() {
+    desk_require
+    DESK_WORK=$(mktemp -d /tmp/kalvenor-desk.XXXXXX)
+    trap desk_session_end EXIT
+    # A home of its own: nothing of the user's desktop leaks in or out.
+    export HOME="$DESK_WORK/home"
+    mkdir -p "$HOME"
+    export XDG_CONFIG_HOME="$DESK_WORK/config"
+    unset QT_QPA_PLATFORM SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+    export LANG=C.UTF-8 LC_ALL=C.UTF-8
+    desk_start_xvfb
+    desk_start_openbox
+    desk_start_trayer
+    desk_start_pulseaudio
+}
+
+# ---- The game ---------------------------------------------------------------------
+
+# The settings file the game reads on this system: key Brisquel\Kalvenor is
+# <XDG_CONFIG_HOME>/Brisquel/Kalvenor.ini, the value name 第一次启动 written
+# with its %U escapes. With the mark there, no rules box holds the start.
+desk_prepare_first_run_mark() {
+    mkdir -p "$XDG_CONFIG_HOME/Brisquel"
+    printf '[General]\n%%U7B2C%%U4E00%%U6B21%%U542F%%U52A8=假\n' >"$XDG_CONFIG_HOME/Brisquel/Kalvenor.ini"
+}
+
+desk_clear_first_run_mark() {
+    rm -f "$XDG_CONFIG_HOME/Brisquel/Kalvenor.ini"
+}
+
+# The game's visible top-level windows, as the window manager lists them.
+desk_game_windows() {
+    [[ -n $GAME_PID ]] || return 1
+    xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null
+}
+
+desk_title() {
+    xprop -id "$1" -notype _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p'
+}
+
+desk_has_title() {
+    [[ $(desk_title "$1") == "$2" ]]
+}
+
+# The first visible window of the game whose title is $1.
+desk_window_titled() {
+    local w
+    for w in $(desk_game_windows); do
+        if desk_has_title "$w" "$1"; then
+            echo "$w"
+            return 0
+        fi
+    done
+    return 1
+}
+
+desk_frame_extents() {
+    xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^_NET_FRAME_EXTENTS = //p' | tr -d ' '
+}
+
+desk_is_framed() {
+    [[ -n $(desk_frame_extents "$1") ]]
+}
+
+desk_main_window_ready() {
+    local w
+    w=$(desk_window_titled "$DESK_PROGRAM_TITLE") || return 1
+    desk_is_framed "$w" || return 1
+    GAME_WIN=$w
+}
+
+desk_game_running() {
+    [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null
+}
+
+desk_game_start() {
+    [[ ${DESK_NO_MARK:-0} == 1 ]] || desk_prepare_first_run_mark
+    "$KALVENOR_BIN" "$@" >"$DESK_WORK/game.out" 2>&1 &
+    GAME_PID=$!
+    GAME_WIN=
+    [[ ${DESK_NO_MARK:-0} == 1 ]] && return 0
+    desk_wait "MainWindow titled with the program title and framed" desk_main_window_ready
+    desk_wait "MainWindow to have the focus" desk_has_focus "$GAME_WIN"
+}
+
+desk_game_stop() {
+    [[ -n $GAME_PID ]] || return 0
+    desk_stop_pid "$GAME_PID"
+    GAME_PID=
+    GAME_WIN=
+}
+
+desk_game_exited() {
+    ! kill -0 "$GAME_PID" 2>/dev/null
+}
+
+desk_game_output() {
+    cat "$DESK_WORK/game.out"
+}
+
+# ---- Geometry ------------------------------------------------------------------------
+
+# "X Y W H" of a window's client area, in screen pixels.
+desk_client_rect() {
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X:/ {x = $4}
+        /Absolute upper-left Y:/ {y = $4}
+        /^ *Width:/ {w = $2}
+        /^ *Height:/ {h = $2}
+        END {if (w == "") exit 1; print x, y, w, h}'
+}
+
+# "X Y W H" of a window with its frame, from _NET_FRAME_EXTENTS.
+desk_outer_rect() {
+    local x y w h left right top bottom
+    read -r x y w h < <(desk_client_rect "$1") || return 1
+    IFS=, read -r left right top bottom < <(desk_frame_extents "$1") || return 1
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+
+# The screen point at the centre of tile N in its home cell.
+desk_tile_point() {
+    local n=$1 x y w h
+    read -r x y w h < <(desk_client_rect "$GAME_WIN")
+    echo "$((x + ((n - 1) % 10) * DESK_TILE_SIZE + DESK_TILE_SIZE / 2)) $((y + ((n - 1) / 10) * DESK_TILE_SIZE + DESK_TILE_SIZE / 2))"
+}
+
+# ---- Input -----------------------------------------------------------------------------
+
+desk_move_to() {
+    xdotool mousemove --sync "$1" "$2"
+}
+
+desk_move_to_tile() {
+    local x y
+    read -r x y < <(desk_tile_point "$1")
+    desk_move_to "$x" "$y"
+}
+
+desk_click_tile() {
+    desk_move_to_tile "$1"
+    xdotool click "${2:-1}"
+}
+
+desk_active_window() {
+    xprop -root -notype _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'
+}
+
+desk_focus_window() {
+    xdotool getwindowfocus 2>/dev/null
+}
+
+# Whether X window $1 (decimal, as xdotool gives it) is the active window.
+desk_has_focus() {
+    [[ $(($(desk_active_window))) == "$1" ]]
+}
+
+# ---- The screen -------------------------------------------------------------------------
+
+# "R,G,B" of the screen pixel at X Y.
+desk_pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/.*srgb(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1,\2,\3/p'
+}
+
+desk_screenshot() {
+    mkdir -p "$DESK_KEEP"
+    import -window root "$DESK_KEEP/$1.png"
+}
+
+desk_wm_state() {
+    xprop -id "$1" -notype _NET_WM_STATE 2>/dev/null | sed -n 's/^_NET_WM_STATE = //p'
+}
+
+desk_allowed_actions() {
+    xprop -id "$1" -notype _NET_WM_ALLOWED_ACTIONS 2>/dev/null | sed -n 's/^_NET_WM_ALLOWED_ACTIONS = //p'
+}
+
+desk_is_viewable() {
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+desk_is_unmapped() {
+    ! desk_is_viewable "$1"
+}
+
+# ---- The game's other windows -------------------------------------------------------------
+
+desk_window_type() {
+    xprop -id "$1" -notype _NET_WM_WINDOW_TYPE 2>/dev/null | sed -n 's/^_NET_WM_WINDOW_TYPE = //p'
+}
+
+# The first visible window of the game whose type list starts with
+# _NET_WM_WINDOW_TYPE_$1 (UTILITY: the control window; DIALOG: a message box).
+desk_window_of_type() {
+    local w
+    for w in $(desk_game_windows); do
+        if [[ $(desk_window_type "$w") == _NET_WM_WINDOW_TYPE_$1* ]]; then
+            echo "$w"
+            return 0
+        fi
+    done
+    return 1
+}
+
+desk_control_window() {
+    desk_window_of_type UTILITY
+}
+
+desk_message_box() {
+    desk_window_of_type DIALOG
+}
+
+# A visible window of the game that is not in the list $1.
+desk_new_window() {
+    local w
+    for w in $(desk_game_windows); do
+        grep -qx "$w" <<<"$1" || {
+            echo "$w"
+            return 0
+        }
+    done
+    return 1
+}
+
+# desk_menu TILE KEY...: right-clicks tile TILE (not the selected one), waits
+# for the popup and picks an item with the keys given, e.g. Down Return for
+# 新游戏. The disabled 终止清算 and the separators are skipped by Down.
+desk_menu() {
+    local tile=$1
+    shift
+    local before
+    before=$(desk_game_windows)
+    desk_click_tile "$tile" 3
+    desk_wait "the popup menu" desk_new_window "$before"
+    xdotool key --delay 30 "$@"
+}
+
+# Picks built-in solution N from 成功走法 and waits for its control window.
+desk_start_solution() {
+    local keys=(Down Down Down Down Down Down Down Right)
+    local i
+    for ((i = 1; i < $1; i++)); do keys+=(Down); done
+    desk_menu 45 "${keys[@]}" Return
+    desk_wait "the demonstration's control window" desk_control_window
+}
+
+# The screen point of button N (0 stop, 1 pause/continue, 2 exit) of the
+# control window $1.
+desk_control_button_point() {
+    local x y w h
+    read -r x y w h < <(desk_client_rect "$1")
+    local lefts=(8 112 216) widths=(96 96 112)
+    echo "$((x + lefts[$2] + widths[$2] / 2)) $((y + 8 + 12))"
+}
+
+desk_click_control_button() {
+    local x y
+    read -r x y < <(desk_control_button_point "$1" "$2")
+    desk_move_to "$x" "$y"
+    xdotool click 1
+}
+
+# Whether MainWindow's title shows a clearing's equation, "a + b = c".
+desk_title_is_equation() {
+    [[ $(desk_title "$GAME_WIN") =~ ^[0-9]+\ \+\ [0-9]+\ =\ [0-9]+ ]]
+}
