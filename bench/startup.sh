@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Start-up cost of the game, measured against a minimal Qt Widgets window with
-# 100 labels (bench/minimal_window.cpp), both under one Xvfb server in the same
-# run, the two programs taking turns:
-#   - start-up: from launching the process to its main window being mapped,
+# Start-up cost of the game as a player sees it, measured against a minimal Qt
+# Widgets window with 100 labels (bench/minimal_window.cpp), both under one
+# Xvfb server in the same run, the two programs taking turns:
+#   - complete: from launching the process to its window being visually
+#               complete: the screen is grabbed every 2 ms (bench/screen_watch)
+#               and the window is complete at the first grab that equals the
+#               screen 2 s later;
+#   - mapped:   from launching the process to its main window being mapped,
 #   - memory:   resident set (VmRSS) 2 s after the window is mapped,
 #   - idle CPU: user + system time used over the next 5 idle seconds.
-# Each figure is the median of RUNS runs (default 5). Goals: start-up at most
-# 1.15 times the minimal window's, memory at most 1.2 times, idle CPU 0.
+# The start-up figure is the median over the runs of the game's time divided
+# by the minimal window's time of the same run (RUNS runs, default 11); the
+# others are medians of RUNS runs. Goals: visually complete at most 1.1 times
+# the minimal window's, memory at most 1.2 times, idle CPU 0.
 #
 # Usage: bench/startup.sh [BUILD_DIR]           (default BUILD_DIR: ./build)
-#        RUNS=7 bench/startup.sh /tmp/build
-# The programs are BUILD_DIR/src/app/kalvenor and BUILD_DIR/bench/minimal_window
-# (configure with -DKALVENOR_BENCH=ON); GAME=... and MINIMAL=... override them.
+#        RUNS=21 bench/startup.sh /tmp/build
+# The programs are BUILD_DIR/src/app/kalvenor, BUILD_DIR/bench/minimal_window
+# and BUILD_DIR/bench/screen_watch (configure with -DKALVENOR_BENCH=ON);
+# GAME=..., MINIMAL=... and WATCH=... override them.
 #
 # "Mapped" is taken from the program's own report when it prints one
 # (KALVENOR_REPORT_MAPPED=1, bench/mapped_report.h: the first Expose of its
@@ -28,13 +35,14 @@
 set -euo pipefail
 
 BUILD_DIR=${1:-build}
-RUNS=${RUNS:-5}
+RUNS=${RUNS:-11}
 GAME=${GAME:-$BUILD_DIR/src/app/kalvenor}
 MINIMAL=${MINIMAL:-$BUILD_DIR/bench/minimal_window}
+WATCH=${WATCH:-$BUILD_DIR/bench/screen_watch}
 SETTLE_SECONDS=2
 IDLE_SECONDS=5
 MAP_TIMEOUT_SECONDS=15
-GOAL_STARTUP_RATIO=1.15
+GOAL_STARTUP_RATIO=1.1
 GOAL_MEMORY_RATIO=1.2
 
 fail() {
@@ -45,7 +53,7 @@ fail() {
 for tool in Xvfb xdpyinfo xev; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (packages xvfb, x11-utils)"
 done
-for program in "$GAME" "$MINIMAL"; do
+for program in "$GAME" "$MINIMAL" "$WATCH"; do
     [[ -x $program ]] || fail "no program at $program (build with -DKALVENOR_BENCH=ON)"
 done
 
@@ -54,9 +62,11 @@ XVFB_PID=
 PROGRAM_PID=
 XEV_PID=
 WATCH_PID=
+SCREEN_PID=
 
 clean_up() {
     stop_pid "$PROGRAM_PID"
+    stop_pid "$SCREEN_PID"
     stop_pid "$XEV_PID"
     stop_pid "$WATCH_PID"
     stop_pid "$XVFB_PID"
@@ -95,11 +105,11 @@ stop_watching() {
     WATCH_PID=
 }
 
-wait_for_file() {
-    local file=$1
+wait_for_file() {  # wait_for_file FILE PID: until FILE holds something, while PID lives
+    local file=$1 pid=$2
     for _ in $(seq $((MAP_TIMEOUT_SECONDS * 100))); do
         [[ -s $file ]] && return 0
-        kill -0 "$PROGRAM_PID" 2>/dev/null || return 1
+        kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.01
     done
     return 1
@@ -118,18 +128,33 @@ cpu_ticks() {
     awk '{ print $12 + $13 }' <<<"$stat"
 }
 
-# Prints "report_ms mapnotify_ms rss_kb idle_cpu_ticks" for one start of $1;
-# report_ms is "-" when the program printed no report.
+# Starts screen_watch; returns once it has grabbed the screen as it is now.
+watch_screen() {
+    local changes=$1
+    : >"$changes"
+    "$WATCH" >"$changes" 2>"$WORK/watch.err" &
+    SCREEN_PID=$!
+    wait_for_file "$changes" "$SCREEN_PID" || fail "screen_watch did not start: $(cat "$WORK/watch.err")"
+}
+
+# The time of the first picture that equals the last one, in microseconds.
+visually_complete_at() {
+    awk '{ t[NR] = $1; h[NR] = $2 } END { for (i = 1; i <= NR; ++i) if (h[i] == h[NR]) { print t[i]; exit } }' "$1"
+}
+
+# Prints "report_ms mapnotify_ms rss_kb idle_cpu_ticks complete_ms" for one
+# start of $1; report_ms is "-" when the program printed no report.
 run_once() {
-    local program=$1 out="$WORK/program.out" map_stamp="$WORK/mapnotify"
+    local program=$1 out="$WORK/program.out" map_stamp="$WORK/mapnotify" changes="$WORK/screen.changes"
     watch_first_map "$map_stamp"
+    watch_screen "$changes"
     : >"$out"
     local launched
     launched=$(now_us)
     KALVENOR_REPORT_MAPPED=1 QT_QPA_PLATFORM=xcb "$program" >"$out" 2>"$WORK/program.err" &
     PROGRAM_PID=$!
 
-    wait_for_file "$map_stamp" || fail "$(basename "$program") showed no window within ${MAP_TIMEOUT_SECONDS}s: $(head -c 500 "$WORK/program.err")"
+    wait_for_file "$map_stamp" "$PROGRAM_PID" || fail "$(basename "$program") showed no window within ${MAP_TIMEOUT_SECONDS}s: $(head -c 500 "$WORK/program.err")"
     local mapped_at reported report_ms=-
     mapped_at=$(<"$map_stamp")
     stop_watching
@@ -146,6 +171,11 @@ run_once() {
     map_ms=$(awk -v a="$mapped_at" -v b="$launched" 'BEGIN { printf "%.1f", (a - b) / 1000 }')
 
     sleep "$SETTLE_SECONDS"
+    stop_pid "$SCREEN_PID"
+    SCREEN_PID=
+    local complete_at complete_ms
+    complete_at=$(visually_complete_at "$changes")
+    complete_ms=$(awk -v a="$complete_at" -v b="$launched" 'BEGIN { printf "%.1f", (a - b) / 1000 }')
     local rss cpu_before cpu_after
     rss=$(rss_kb "$PROGRAM_PID")
     cpu_before=$(cpu_ticks "$PROGRAM_PID")
@@ -154,7 +184,7 @@ run_once() {
 
     stop_pid "$PROGRAM_PID"
     PROGRAM_PID=
-    echo "$report_ms $map_ms $rss $((cpu_after - cpu_before))"
+    echo "$report_ms $map_ms $rss $((cpu_after - cpu_before)) $complete_ms"
 }
 
 # ---- figures ---------------------------------------------------------------------
@@ -183,39 +213,47 @@ run_once "$GAME" >/dev/null
 for run in $(seq "$RUNS"); do
     run_once "$MINIMAL" >>"$WORK/minimal.runs"
     run_once "$GAME" >>"$WORK/game.runs"
-    echo "  run $run: minimal $(tail -n1 "$WORK/minimal.runs" | awk '{ print $1 "/" $2 " ms" }'), game $(tail -n1 "$WORK/game.runs" | awk '{ print $1 "/" $2 " ms" }') (report/MapNotify)"
+    echo "  run $run: complete minimal $(tail -n1 "$WORK/minimal.runs" | awk '{ print $5 }') ms, game $(tail -n1 "$WORK/game.runs" | awk '{ print $5 }') ms; mapped minimal $(tail -n1 "$WORK/minimal.runs" | awk '{ print $1 "/" $2 }') ms, game $(tail -n1 "$WORK/game.runs" | awk '{ print $1 "/" $2 }') ms (report/MapNotify)"
 done
 
 # The programs' own reports when both gave one every time, else MapNotify.
 if awk '$1 == "-" { missing = 1 } END { exit missing }' "$WORK/minimal.runs" "$WORK/game.runs"; then
-    START_COLUMN=1
+    MAP_COLUMN=1
     METHOD="the programs' own report of their first Expose (KALVENOR_REPORT_MAPPED)"
 else
-    START_COLUMN=2
+    MAP_COLUMN=2
     METHOD="the X server's MapNotify, watched with xev"
 fi
 
-figures() {  # figures FILE: "startup_ms rss_mb idle_cpu_ms"
-    local startup rss cpu
-    startup=$(column_of "$1" "$START_COLUMN" | median)
+figures() {  # figures FILE: "complete_ms mapped_ms rss_mb idle_cpu_ms"
+    local complete mapped rss cpu
+    complete=$(column_of "$1" 5 | median)
+    mapped=$(column_of "$1" "$MAP_COLUMN" | median)
     rss=$(column_of "$1" 3 | median)
     cpu=$(column_of "$1" 4 | median)
-    awk -v s="$startup" -v r="$rss" -v c="$cpu" -v tick="$CLOCK_TICK_MS" \
-        'BEGIN { printf "%.1f %.1f %.0f\n", s, r / 1024, c * tick }'
+    awk -v s="$complete" -v m="$mapped" -v r="$rss" -v c="$cpu" -v tick="$CLOCK_TICK_MS" \
+        'BEGIN { printf "%.1f %.1f %.1f %.0f\n", s, m, r / 1024, c * tick }'
 }
 
-read -r MIN_START MIN_RSS MIN_CPU < <(figures "$WORK/minimal.runs")
-read -r GAME_START GAME_RSS GAME_CPU < <(figures "$WORK/game.runs")
-START_RATIO=$(awk -v a="$GAME_START" -v b="$MIN_START" 'BEGIN { printf "%.2f", a / b }')
+# Median of the per-run ratios of the columns N of two files, line by line.
+median_ratio() {  # median_ratio GAME_FILE MINIMAL_FILE N
+    paste -d' ' <(column_of "$1" "$3") <(column_of "$2" "$3") | awk '{ printf "%.4f\n", $1 / $2 }' | median
+}
+
+read -r MIN_DONE MIN_MAP MIN_RSS MIN_CPU < <(figures "$WORK/minimal.runs")
+read -r GAME_DONE GAME_MAP GAME_RSS GAME_CPU < <(figures "$WORK/game.runs")
+START_RATIO=$(printf '%.2f' "$(median_ratio "$WORK/game.runs" "$WORK/minimal.runs" 5)")
+MAP_RATIO=$(printf '%.2f' "$(median_ratio "$WORK/game.runs" "$WORK/minimal.runs" "$MAP_COLUMN")")
 RSS_RATIO=$(awk -v a="$GAME_RSS" -v b="$MIN_RSS" 'BEGIN { printf "%.2f", a / b }')
 
 echo
-echo "Start-up measured by $METHOD; medians of $RUNS runs."
-printf '%-16s %14s %14s %18s\n' "program" "start-up (ms)" "memory (MB)" "idle CPU (ms/${IDLE_SECONDS}s)"
-printf '%-16s %14s %14s %18s\n' "minimal window" "$MIN_START" "$MIN_RSS" "$MIN_CPU"
-printf '%-16s %14s %14s %18s\n' "kalvenor" "$GAME_START" "$GAME_RSS" "$GAME_CPU"
-printf '%-16s %14s %14s %18s\n' "ratio" "${START_RATIO}x" "${RSS_RATIO}x" ""
-printf '%-16s %14s %14s %18s\n' "goal" "<= ${GOAL_STARTUP_RATIO}x" "<= ${GOAL_MEMORY_RATIO}x" "0"
+echo "Visually complete: first screen grab equal to the screen ${SETTLE_SECONDS}s after mapping (grabs every 2 ms)."
+echo "Mapped: $METHOD. Times are medians of $RUNS runs; ratios are medians of the per-run ratios."
+printf '%-16s %14s %12s %12s %18s\n' "program" "complete (ms)" "mapped (ms)" "memory (MB)" "idle CPU (ms/${IDLE_SECONDS}s)"
+printf '%-16s %14s %12s %12s %18s\n' "minimal window" "$MIN_DONE" "$MIN_MAP" "$MIN_RSS" "$MIN_CPU"
+printf '%-16s %14s %12s %12s %18s\n' "kalvenor" "$GAME_DONE" "$GAME_MAP" "$GAME_RSS" "$GAME_CPU"
+printf '%-16s %14s %12s %12s %18s\n' "ratio" "${START_RATIO}x" "${MAP_RATIO}x" "${RSS_RATIO}x" ""
+printf '%-16s %14s %12s %12s %18s\n' "goal" "<= ${GOAL_STARTUP_RATIO}x" "" "<= ${GOAL_MEMORY_RATIO}x" "0"
 
 verdict() {  # verdict NAME PASSED
     if [[ $2 == 1 ]]; then echo "$1: met"; else echo "$1: MISSED"; fi
@@ -224,7 +262,7 @@ START_OK=$(awk -v r="$START_RATIO" -v g="$GOAL_STARTUP_RATIO" 'BEGIN { print (r 
 RSS_OK=$(awk -v r="$RSS_RATIO" -v g="$GOAL_MEMORY_RATIO" 'BEGIN { print (r <= g) ? 1 : 0 }')
 CPU_OK=$([[ $GAME_CPU == 0 ]] && echo 1 || echo 0)
 echo
-verdict "start-up" "$START_OK"
+verdict "visually complete" "$START_OK"
 verdict "memory" "$RSS_OK"
 verdict "idle CPU" "$CPU_OK"
 [[ $START_OK == 1 && $RSS_OK == 1 && $CPU_OK == 1 ]] || exit 1

@@ -172,8 +172,9 @@ private slots:
     void webAddresses();
 
     void playerWithoutDeviceCreatesNothing();
-    void playerWithDeviceBoundsAndRetiresSinks();
-    void playerStartsClipsFromInsideItsOwnCleanUp();
+    void firstClipLeavesTheGuiThreadAtOnce();
+    void playerWithDeviceBoundsAndRetiresVoices();
+    void playerKeepsUpWithASweep();
     void playerRefusesWhatIsNotAClip();
 };
 
@@ -511,37 +512,52 @@ void ServicesTest::playerWithoutDeviceCreatesNothing()
     for (int i = 0; i < 1000; ++i)
         player.play(clipBytes(Clip(i % kClipCount)));
     QVERIFY2(clock.elapsed() < 1000, "a thousand clips must not take a second to start");
+    // Whatever the sound thread made of them, nothing sounds.
+    QTest::qWait(200);
     QCOMPARE(player.started(), 0);
     QCOMPARE(player.alive(), 0);
 }
 
-void ServicesTest::playerWithDeviceBoundsAndRetiresSinks()
+void ServicesTest::firstClipLeavesTheGuiThreadAtOnce()
+{
+    // Loading the audio module and connecting to the sound server happen on
+    // the sound thread, whether or not a device answers.
+    SoundPlayer player;
+    QElapsedTimer clock;
+    clock.start();
+    player.play(clipBytes(Clip::Hover));
+    QVERIFY2(clock.elapsed() < 5, "the first clip must not hold the GUI thread");
+    if (QMediaDevices::defaultAudioOutput().isNull())
+        return;
+    QTRY_COMPARE_WITH_TIMEOUT(player.started(), 1, 3000);
+}
+
+void ServicesTest::playerWithDeviceBoundsAndRetiresVoices()
 {
     if (QMediaDevices::defaultAudioOutput().isNull())
         QSKIP("no audio output (run a sound server to test playback)");
     SoundPlayer player;
     const int plays = 40;
-    int mostAlive = 0;
-    for (int i = 0; i < plays; ++i) {
+    for (int i = 0; i < plays; ++i)
         player.play(clipBytes(Clip::Hover));
-        mostAlive = std::max(mostAlive, player.alive());
-    }
-    QCOMPARE(player.started(), plays);
-    QVERIFY(mostAlive > 1);  // the clips overlap
-    QVERIFY2(mostAlive <= 16, "live sinks are bounded");
-
-    // Each sink goes a little after its clip has ended (hover: 161 ms + 300 ms).
-    QTest::qWait(100);
-    QVERIFY(player.alive() > 0);
+    player.play(clipBytes(Clip::Clear));
+    // The hover ticks overlap up to their share of the voices; the chime still
+    // finds room beside them.
+    QTRY_VERIFY_WITH_TIMEOUT(player.started() > 1, 3000);
+    QTest::qWait(50);
+    QVERIFY(player.started() < plays);
+    QVERIFY2(player.alive() <= 32, "live voices are bounded");
+    // The ticks end after 161 ms, the chime after 1689 ms.
+    QTRY_COMPARE_WITH_TIMEOUT(player.alive(), 1, 2000);
     QTRY_COMPARE_WITH_TIMEOUT(player.alive(), 0, 3000);
 }
 
-void ServicesTest::playerStartsClipsFromInsideItsOwnCleanUp()
+void ServicesTest::playerKeepsUpWithASweep()
 {
     if (QMediaDevices::defaultAudioOutput().isNull())
         QSKIP("no audio output (run a sound server to test playback)");
-    // Deleting a sink processes events, so clips are started while older
-    // sinks are being deleted, as when the mouse sweeps the board.
+    // A click and a hover tick every 5 ms: more than a player makes, and
+    // still below the short clips' share of the voices, so every one sounds.
     SoundPlayer player;
     int plays = 0;
     int mostAlive = 0;
@@ -555,8 +571,9 @@ void ServicesTest::playerStartsClipsFromInsideItsOwnCleanUp()
     QTest::qWait(1500);
     sweep.stop();
     QVERIFY(plays > 20);
-    QCOMPARE(player.started(), plays);
-    QVERIFY(mostAlive <= 16);
+    QTRY_COMPARE_WITH_TIMEOUT(player.started(), plays, 3000);
+    QVERIFY(mostAlive > 1);
+    QVERIFY(mostAlive <= 32);
     QTRY_COMPARE_WITH_TIMEOUT(player.alive(), 0, 3000);
 }
 
@@ -566,6 +583,7 @@ void ServicesTest::playerRefusesWhatIsNotAClip()
     const QByteArray truncated = clipAsBytes(Clip::Swap).left(100);
     player.play(bytesOf(truncated));
     player.play({});
+    QTest::qWait(200);
     QCOMPARE(player.started(), 0);
     QCOMPARE(player.alive(), 0);
 }

@@ -43,6 +43,10 @@ public:
     QtToolkit(const QtToolkit&) = delete;
     QtToolkit& operator=(const QtToolkit&) = delete;
 
+    // Gets the sound ready off the GUI thread, so that the first clip costs
+    // the player nothing. Call once the window stands on the screen.
+    void prepareSound() { sounds_.prepare(); }
+
     // ---- For tests -------------------------------------------------------------
     // Waits and the clock run this many times as fast as real time when
     // below 1 (0.05: a 1.7 s move takes about 85 ms). Default 1.

@@ -2,14 +2,26 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <QMetaObject>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
+#include <atomic>
+#include <utility>
+#include <vector>
+
+#include "platform/qt/audio_log_filter.h"
 #include "platform/qt/sound_backend.h"
 
 namespace kalvenor {
 
 namespace {
+
+// How long the end of the program waits for the sound thread to let go of the
+// sound server.
+constexpr unsigned long kThreadStopWaitMs = 2000;
 
 // Where the audio module may stand: beside the program, then where the build
 // put it.
@@ -24,28 +36,79 @@ QStringList moduleCandidates()
     return candidates;
 }
 
+SoundBackend* loadBackend()
+{
+    for (const QString& candidate : moduleCandidates()) {
+        QLibrary module(candidate);
+        const auto create = reinterpret_cast<KalvenorSoundFactory>(module.resolve(KALVENOR_SOUND_FACTORY));
+        // The module stays loaded for the rest of the program.
+        if (create)
+            return create();
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 struct SoundPlayer::Impl {
-    bool loadTried = false;
-    std::unique_ptr<SoundBackend> backend;
+    QThread* thread = nullptr;
+    QObject* context = nullptr;  // lives on the sound thread
+    std::atomic<SoundBackend*> backend{nullptr};
+    bool loadTried = false;  // sound thread only
 
-    // Loads the audio module once; without it the game plays silently.
-    SoundBackend* backendOrNull()
+    ~Impl() { stopThread(); }
+
+    void startThreadOnce()
+    {
+        if (thread)
+            return;
+        quietAudioDiagnostics();
+        thread = new QThread;
+        thread->setObjectName(QStringLiteral("kalvenor sound"));
+        context = new QObject;
+        context->moveToThread(thread);
+        thread->start(QThread::HighPriority);
+    }
+
+    // Runs `work` on the sound thread, after the calls posted before it.
+    template <typename Work>
+    void post(Work work)
+    {
+        startThreadOnce();
+        QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+    }
+
+    // Sound thread only: the backend, loaded at the first need; null without
+    // the module, and then the game plays silently.
+    SoundBackend* backendOnThread()
     {
         if (!loadTried) {
             loadTried = true;
-            for (const QString& candidate : moduleCandidates()) {
-                QLibrary module(candidate);
-                const auto create = reinterpret_cast<KalvenorSoundFactory>(module.resolve(KALVENOR_SOUND_FACTORY));
-                if (create) {
-                    // The module stays loaded for the rest of the program.
-                    backend.reset(create());
-                    break;
-                }
-            }
+            backend = loadBackend();
         }
-        return backend.get();
+        return backend.load();
+    }
+
+    void stopThread()
+    {
+        if (!thread)
+            return;
+        // After every clip posted before: the backend lets go of the sound
+        // server on its own thread, then the thread ends.
+        QMetaObject::invokeMethod(
+            context,
+            [this] {
+                delete backend.exchange(nullptr);
+                QThread::currentThread()->quit();
+            },
+            Qt::QueuedConnection);
+        if (thread->wait(kThreadStopWaitMs)) {
+            delete context;
+            delete thread;
+        }
+        // Otherwise the sound server holds the thread: it is left to end with
+        // the process rather than waited for.
+        thread = nullptr;
     }
 };
 
@@ -53,20 +116,34 @@ SoundPlayer::SoundPlayer() : impl_(std::make_unique<Impl>()) {}
 
 SoundPlayer::~SoundPlayer() = default;
 
+void SoundPlayer::prepare()
+{
+    Impl* impl = impl_.get();
+    impl->post([impl] {
+        if (SoundBackend* backend = impl->backendOnThread())
+            backend->prepare();
+    });
+}
+
 void SoundPlayer::play(std::span<const std::uint8_t> wav)
 {
-    if (SoundBackend* backend = impl_->backendOrNull())
-        backend->play(wav);
+    Impl* impl = impl_.get();
+    impl->post([impl, bytes = std::vector<std::uint8_t>(wav.begin(), wav.end())] {
+        if (SoundBackend* backend = impl->backendOnThread())
+            backend->play(bytes);
+    });
 }
 
 int SoundPlayer::started() const
 {
-    return impl_->backend ? impl_->backend->started() : 0;
+    const SoundBackend* backend = impl_->backend.load();
+    return backend ? backend->started() : 0;
 }
 
 int SoundPlayer::alive() const
 {
-    return impl_->backend ? impl_->backend->alive() : 0;
+    const SoundBackend* backend = impl_->backend.load();
+    return backend ? backend->alive() : 0;
 }
 
 }  // namespace kalvenor

@@ -1,8 +1,9 @@
 #pragma once
 
 // Plays WAV clips from memory: asynchronously, overlapping, silent on failure,
-// never blocking the GUI thread, with a bounded number of live players so that
-// nothing grows when no audio device answers.
+// never blocking the GUI thread. All audio work (loading the audio module,
+// talking to the sound server, mixing) runs on a sound thread of its own;
+// playing a clip costs the GUI thread one copy of its bytes and one posted call.
 
 #include <cstdint>
 #include <memory>
@@ -17,9 +18,13 @@ public:
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
+    // Loads the audio module and connects to the sound server on the sound
+    // thread, so that the first clip finds everything ready. Returns at once.
+    void prepare();
     // Plays a copy of `wav` once. Returns at once.
     void play(std::span<const std::uint8_t> wav);
-    // Clips started (and not refused) since construction; players alive now.
+    // Clips started (and not refused) since construction; voices sounding now.
+    // Both are counted on the sound thread, so they trail play() a little.
     int started() const;
     int alive() const;
 
