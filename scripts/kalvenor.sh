@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then starts the game or runs the tests.
 #   scripts/kalvenor.sh run    build and start the game
-#   scripts/kalvenor.sh test   build twice (warnings as errors; sanitizers) and run every test headless
+#   scripts/kalvenor.sh test   build twice (warnings as errors; sanitizers) and run every test headless,
+#                              then build the Debian package, install, run and remove it
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,6 +17,8 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils
   openbox trayer pulseaudio pulseaudio-utils imagemagick qt6-translations-l10n
+  weston qt6-wayland
+  dpkg-dev file man-db desktop-file-utils appstream librsvg2-bin
 )
 
 install_missing() {
@@ -64,6 +67,7 @@ case "${1:-}" in
     LSAN_OPTIONS=suppressions="$here/scripts/lsan.supp":print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_suite build/ci-asan
+    bash scripts/package_check.sh build/ci-werror
     ;;
   *)
     echo "usage: scripts/kalvenor.sh run|test" >&2

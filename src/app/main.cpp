@@ -1,8 +1,13 @@
-// Kalvenor: the window program. Reads no command line.
+// Kalvenor: the window program. Its command line answers only --help and
+// --version (game_command_line.h).
 
 #include <QApplication>
 #include <QTimer>
 
+#include <string_view>
+#include <vector>
+
+#include "game_command_line.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/tile_widget.h"
 #include "ui/application.h"
@@ -18,7 +23,14 @@ constexpr int kSoundWarmUpDelayMs = 300;
 
 int main(int argc, char* argv[])
 {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (const auto status = kalvenor::answerGameCommandLine(args, stdout, stderr))
+        return *status;
+
     QApplication qtApp(argc, argv);
+    // The desktop entry's name: Wayland compositors match the window to its
+    // entry (and icon) by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KALVENOR_APP_ID));
     kalvenor::installTileFontSubstitutions();
 
     kalvenor::QtToolkit toolkit;

@@ -2,6 +2,7 @@
 // demonstration plays it in the window, and tells what every line did.
 //
 //   kalvenor-replay [--json] [--encoding utf-8|gbk] [--stop-on-error] [FILE]
+//   kalvenor-replay --help | --version
 //
 // FILE absent or "-" reads standard input. Exit status 0 when the replay ran,
 // 2 for bad arguments or an unreadable file.
@@ -24,6 +25,21 @@ using namespace kalvenor;
 constexpr int kExitReplayed = 0;
 constexpr int kExitUsage = 2;
 constexpr std::string_view kUsage = "usage: kalvenor-replay [--json] [--encoding utf-8|gbk] [--stop-on-error] [FILE]";
+constexpr std::string_view kHelp =
+    "Usage: kalvenor-replay [OPTION]... [FILE]\n"
+    "Replay a Kalvenor step list on a board in memory, as the game's demonstration\n"
+    "plays it, and tell what every line did. With no FILE, or when FILE is -,\n"
+    "read standard input.\n"
+    "\n"
+    "      --json                 one JSON object per line, settlement and end\n"
+    "      --encoding utf-8|gbk   how FILE is encoded (default utf-8)\n"
+    "      --stop-on-error        answer \"stop\" where the replay asks to go on\n"
+    "  -h, --help                 display this help and exit\n"
+    "      --version              output version information and exit\n"
+    "\n"
+    "Exit status: 0 when the replay ran, 2 for wrong arguments or an unreadable FILE.\n"
+    "Manual: man 1 kalvenor-replay\n";
+constexpr std::string_view kVersion = "kalvenor-replay (Kalvenor) " KALVENOR_VERSION "\n";
 
 struct Arguments {
     bool json = false;
@@ -127,8 +143,10 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string_view> words(argv + 1, argv + argc);
     for (const std::string_view word : words) {
-        if (word == "--help" || word == "-h") {
-            std::printf("%s\n", kUsage.data());
+        if (word == "--")
+            break;
+        if (word == "--help" || word == "-h" || word == "--version") {
+            write(word == "--version" ? std::string(kVersion) : std::string(kHelp));
             return kExitReplayed;
         }
     }

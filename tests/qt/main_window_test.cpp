@@ -215,9 +215,17 @@ void MainWindowTest::clientAreaAndStepBoxAfterStart()
     QVERIFY(!window().windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(window().windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(window().windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    // The icon comes right after the window appears: 32 × 32.
+    // The icon comes right after the window appears: the installed icon's
+    // picture in every size the icon theme gets, pixel for pixel.
     QTRY_VERIFY(!window().windowIcon().isNull());
-    QCOMPARE(window().windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    const QList<QSize> sizes = window().windowIcon().availableSizes();
+    QCOMPARE(sizes.size(), 8);
+    for (const QSize& size : sizes) {
+        const QImage installed(QStringLiteral(KALVENOR_ICON_DIR "/%1x%2/apps/kalvenor.png").arg(size.width()).arg(size.height()));
+        QVERIFY2(!installed.isNull(), qPrintable(QStringLiteral("no PNG for %1 pixels").arg(size.width())));
+        QCOMPARE(window().windowIcon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+                 installed.convertToFormat(QImage::Format_ARGB32));
+    }
 }
 
 void MainWindowTest::rulesShowOnceWithTheMarkWrittenFirst()

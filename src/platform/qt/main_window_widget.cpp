@@ -2,12 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFont>
 #include <QKeySequence>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
@@ -23,36 +20,18 @@ constexpr int kFormTop = 50;
 constexpr int kFormWidth = 627;
 constexpr int kFormHeight = 424;
 
-constexpr int kIconSize = 32;
-constexpr int kIconGlyphPixels = 24;
-
-const QColor kIconYellow(255, 255, 0);
-const QColor kIconWhite(255, 255, 255);
-const QColor kIconMagenta(255, 0, 255);
-const QColor kIconShadow(128, 128, 128);
+// The program's icon in the sizes the desktop's icon theme gets, built into
+// the program from data/icons (kalvenor_icon resources).
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 }  // namespace
 
 QIcon programIcon()
 {
-    QPixmap image(kIconSize, kIconSize);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    QLinearGradient ramp(0, 0, kIconSize, 0);
-    ramp.setColorAt(0.0, kIconYellow);
-    ramp.setColorAt(0.5, kIconWhite);
-    ramp.setColorAt(1.0, kIconYellow);
-    painter.fillRect(image.rect(), ramp);
-    painter.setPen(kIconShadow);
-    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
-    QFont font(QString::fromUtf8(kTileFontFamily));
-    font.setPixelSize(kIconGlyphPixels);
-    font.setWeight(QFont::Bold);
-    painter.setFont(font);
-    painter.setPen(kIconMagenta);
-    painter.drawText(image.rect(), Qt::AlignCenter, QString::fromUtf8("数"));
-    painter.end();
-    return QIcon(image);
+    QIcon icon;
+    for (const int size : kIconSizes)
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/kalvenor.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 MainWindowWidget::MainWindowWidget()

@@ -15,8 +15,9 @@ class QShowEvent;
 
 namespace kalvenor {
 
-// The program's 32 × 32 icon: a yellow-white-yellow tile with a magenta 数,
-// for the window and the notification area.
+// The program's icon, the picture the desktop shows in its menus: a
+// yellow-white-yellow tile with a magenta 99, from 16 to 256 pixels. The
+// window and the notification area both show it.
 QIcon programIcon();
 
 class MainWindowWidget : public QWidget {
@@ -25,8 +26,8 @@ class MainWindowWidget : public QWidget {
 public:
     MainWindowWidget();
 
-    // The window's icon, drawn on first use: its glyph needs the CJK face,
-    // whose loading would otherwise hold up the window's first appearance.
+    // The window's icon, loaded on first use, after the window's first
+    // appearance.
     const QIcon& icon();
 
     // True where the window's own surface shows: no child there, or only a

@@ -29,6 +29,17 @@ namespace {
 
 constexpr DemoButton kDemoButtons[] = {DemoButton::Stop, DemoButton::PauseContinue, DemoButton::ExitProgram};
 
+// On Wayland the compositor alone stacks windows: a client cannot keep its
+// window above the others, and re-creating the window to ask only makes it
+// vanish and come back wherever the compositor likes. There the keep-on-top
+// state is only remembered, in this property of the window.
+constexpr const char* kKeepOnTopWish = "kalvenorKeepOnTop";
+
+bool windowSystemHonoursKeepOnTop()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 std::uint64_t keyOf(Ref ref)
 {
     return (std::uint64_t{ref.window} << 32) | ref.control;
@@ -481,14 +492,22 @@ void QtToolkit::raise(Ref control)
 bool QtToolkit::alwaysOnTop(Ref window) const
 {
     QWidget* w = widget(window);
-    return w && isWindow(window) && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (!w || !isWindow(window))
+        return false;
+    if (!windowSystemHonoursKeepOnTop())
+        return w->property(kKeepOnTopWish).toBool();
+    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 void QtToolkit::setAlwaysOnTop(Ref window, bool onTop)
 {
     QWidget* w = widget(window);
-    if (!w || !isWindow(window) || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+    if (!w || !isWindow(window) || alwaysOnTop(window) == onTop)
         return;
+    if (!windowSystemHonoursKeepOnTop()) {
+        w->setProperty(kKeepOnTopWish, onTop);
+        return;
+    }
     // Changing the flag re-creates the native window hidden: show it again
     // where it stood, without taking the focus from anyone.
     const bool wasVisible = w->isVisible();

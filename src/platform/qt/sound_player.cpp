@@ -23,13 +23,20 @@ namespace {
 // sound server.
 constexpr unsigned long kThreadStopWaitMs = 2000;
 
-// Where the audio module may stand: beside the program, then where the build
-// put it.
+// Where the audio module may stand: beside the program (the build tree), in
+// the library folder of an installed game (found from the program's own
+// folder, so a moved installation still sounds), then where the build put it
+// (programs built elsewhere in the build tree, such as the tests).
 QStringList moduleCandidates()
 {
     QStringList candidates;
-    if (QCoreApplication::instance())
-        candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/kalvenor_sound");
+    if (QCoreApplication::instance()) {
+        const QString programDir = QCoreApplication::applicationDirPath();
+        candidates << programDir + QStringLiteral("/kalvenor_sound");
+#ifdef KALVENOR_SOUND_MODULE_FROM_BINDIR
+        candidates << programDir + QStringLiteral("/" KALVENOR_SOUND_MODULE_FROM_BINDIR "/kalvenor_sound");
+#endif
+    }
 #ifdef KALVENOR_SOUND_MODULE_DIR
     candidates << QStringLiteral(KALVENOR_SOUND_MODULE_DIR "/kalvenor_sound");
 #endif

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The Debian package from end to end, on this machine: build it with CPack,
+# install it with apt, check the installed desktop entry and metainfo with
+# their validators, start the installed game under Xvfb until its window maps
+# and a click has loaded the sound module from the installed library folder,
+# replay a recorded winning game with the installed kalvenor-replay, remove
+# the package and check that none of its files is left.
+#
+# Usage: scripts/package_check.sh BUILD_DIR
+# Needs root (or sudo) for apt, Xvfb, xdotool, x11-utils.
+
+set -euo pipefail
+
+SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=$(cd "${1:?usage: package_check.sh BUILD_DIR}" && pwd)
+PACKAGE=kalvenor
+APP_ID=org.example.kalvenor
+SOLUTION=$SOURCE_DIR/fuzz/corpus/solution3
+WINDOW_TIMEOUT_SECONDS=20
+MODULE_TIMEOUT_SECONDS=10
+
+fail() {
+    echo "package_check.sh: $*" >&2
+    exit 1
+}
+
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+    command -v sudo >/dev/null || fail "needs root or sudo to install the package"
+    as_root=(sudo)
+fi
+apt_get() {
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -y -qq "$@"
+}
+
+WORK=$(mktemp -d)
+XVFB_PID=
+GAME_PID=
+clean_up() {
+    stop_pid "$GAME_PID"
+    stop_pid "$XVFB_PID"
+    rm -rf "$WORK"
+}
+trap clean_up EXIT
+# shellcheck source=xvfb_session.sh
+source "$SOURCE_DIR/scripts/xvfb_session.sh"
+
+START_SECONDS=$SECONDS
+step() {
+    echo "package_check.sh: [$((SECONDS - START_SECONDS))s] $*"
+}
+
+build_package() {
+    (cd "$BUILD_DIR" && cpack -G DEB -B "$WORK/package" >"$WORK/cpack.log" 2>&1) \
+        || fail "cpack failed: $(tail -n 20 "$WORK/cpack.log")"
+    DEB=$(ls "$WORK"/package/${PACKAGE}_*.deb)
+    step "built $(basename "$DEB") ($(du -k "$DEB" | cut -f1) KiB), depends on: $(dpkg-deb -f "$DEB" Depends)"
+}
+
+install_package() {
+    # A package left by an interrupted run goes first.
+    if dpkg-query -W -f='${Status}' "$PACKAGE" 2>/dev/null | grep -q 'ok installed'; then
+        apt_get purge "$PACKAGE" >/dev/null
+    fi
+    apt_get install --no-install-recommends "$DEB" >"$WORK/apt.log" 2>&1 \
+        || fail "apt could not install the package: $(tail -n 20 "$WORK/apt.log")"
+    dpkg-query -L "$PACKAGE" | while read -r path; do if [[ -f $path ]]; then echo "$path"; fi; done >"$WORK/files"
+    step "installed $(wc -l <"$WORK/files") files"
+}
+
+check_installed_metadata() {
+    desktop-file-validate "/usr/share/applications/$APP_ID.desktop" || fail "installed desktop entry is not valid"
+    appstreamcli validate --no-net "/usr/share/metainfo/$APP_ID.metainfo.xml" >"$WORK/as.log" 2>&1 \
+        || fail "installed metainfo is not valid: $(cat "$WORK/as.log")"
+    local icon
+    icon=$(sed -n 's/^Icon=//p' "/usr/share/applications/$APP_ID.desktop")
+    [[ -f /usr/share/icons/hicolor/scalable/apps/$icon.svg && -f /usr/share/icons/hicolor/48x48/apps/$icon.png ]] \
+        || fail "the desktop entry's icon $icon is not installed"
+    local program
+    for program in kalvenor kalvenor-replay; do
+        man -w "$program" >/dev/null 2>&1 || fail "no manual for $program"
+    done
+    step "desktop entry, metainfo, icon and manuals in place and valid"
+}
+
+# The installed game maps its window; a click on tile 1 plays a clip, which
+# loads the sound module: it must come from the installed library folder.
+start_installed_game() {
+    start_xvfb
+    prepare_first_run_mark
+    QT_QPA_PLATFORM=xcb /usr/bin/kalvenor >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+    local window
+    window=$(timeout "$WINDOW_TIMEOUT_SECONDS" xdotool search --sync --onlyvisible --pid "$GAME_PID" | head -n1) \
+        || fail "the installed game mapped no window within ${WINDOW_TIMEOUT_SECONDS}s: $(head -c 500 "$WORK/game.log")"
+    step "installed game mapped window $window"
+    xdotool mousemove --window "$window" 25 25 click 1
+    local module=
+    for _ in $(seq $((MODULE_TIMEOUT_SECONDS * 20))); do
+        module=$(grep -o '/[^ ]*/kalvenor_sound\.so$' "/proc/$GAME_PID/maps" | head -n1) && break
+        sleep 0.05
+    done
+    [[ -n $module ]] || fail "the installed game loaded no sound module after a click"
+    [[ $(realpath "$module") == /usr/lib/* ]] || fail "the installed game took its sound module from $module"
+    step "sound module loaded from $module"
+    xdotool key --window "$window" Escape
+    local status=0
+    timeout 10 tail --pid "$GAME_PID" -f /dev/null || fail "the game did not end on Esc"
+    wait "$GAME_PID" || status=$?
+    GAME_PID=
+    [[ $status -eq 0 ]] || fail "the game ended with status $status: $(head -c 500 "$WORK/game.log")"
+}
+
+replay_recorded_win() {
+    local report
+    report=$(/usr/bin/kalvenor-replay --encoding gbk "$SOLUTION") || fail "kalvenor-replay failed"
+    grep -q '您已消去全部方格，获得了最终的胜利！！！' <<<"$report" \
+        || fail "the recorded win did not end in victory: $(tail -n 5 <<<"$report")"
+    step "installed kalvenor-replay replayed $(basename "$SOLUTION") to the win"
+}
+
+remove_package() {
+    apt_get purge "$PACKAGE" >"$WORK/apt-remove.log" 2>&1 || fail "apt could not remove the package"
+    if dpkg-query -W -f='${Status}' "$PACKAGE" 2>/dev/null | grep -q 'ok installed'; then
+        fail "still installed after removal"
+    fi
+    local left
+    left=$(while read -r path; do if [[ -e $path ]]; then echo "$path"; fi; done <"$WORK/files")
+    [[ -z $left ]] || fail "left after removal: $left"
+    [[ ! -e /usr/lib/kalvenor ]] || fail "/usr/lib/kalvenor left after removal"
+    step "removed; none of its $(wc -l <"$WORK/files") files is left"
+}
+
+build_package
+install_package
+check_installed_metadata
+start_installed_game
+replay_recorded_win
+remove_package
