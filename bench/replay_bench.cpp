@@ -7,9 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/replay_json.h"
+#include "app/replay_session.h"
 #include "demo/builtin_solutions.h"
-#include "demo/replay_json.h"
-#include "demo/replay_session.h"
 #include "demo/step_script.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/application.h"
+#include "app/application.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-# Fails when the game's own logic includes a Qt header: engine, demonstrations
+# Fails when the game's own logic includes a Qt header: engine, solver, demonstrations
 # and window logic talk to the toolkit only through platform/toolkit.h.
-file(GLOB_RECURSE sources "${ROOT}/src/engine/*" "${ROOT}/src/demo/*" "${ROOT}/src/ui/*")
+file(GLOB_RECURSE sources "${ROOT}/src/engine/*" "${ROOT}/src/solver/*" "${ROOT}/src/demo/*" "${ROOT}/src/ui/*")
 set(offenders "")
 foreach(source ${sources})
   if(source MATCHES "\\.(h|cpp)$")
@@ -13,4 +13,4 @@ endforeach()
 if(offenders)
   message(FATAL_ERROR "Qt headers in the game logic:\n${offenders}")
 endif()
-message(STATUS "no Qt header in src/engine, src/demo, src/ui")
+message(STATUS "no Qt header in src/engine, src/solver, src/demo, src/ui")

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/application.h"
 #include "demo/builtin_solutions.h"
 #include "demo/demo_texts.h"
 #include "demo/step_script.h"
@@ -20,7 +21,6 @@
 #include "platform/text_codec.h"
 #include "support/fake_toolkit.h"
 #include "support/recording_hooks.h"
-#include "ui/application.h"
 #include "ui/ui_texts.h"
 
 namespace kalvenor {

@@ -50,12 +50,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/application.h"
 #include "demo/builtin_solutions.h"
 #include "demo/step_script.h"
 #include "engine/board.h"
 #include "platform/leading_integer.h"
 #include "support/fake_toolkit.h"
-#include "ui/application.h"
 #include "ui/ui_texts.h"
 
 namespace kalvenor {

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "demo/demo_player.h"
 #include "demo/demo_texts.h"
 #include "demo/step_script.h"
 #include "engine/board.h"
 #include "platform/text_codec.h"
 #include "support/fake_toolkit.h"
-#include "ui/application.h"
 #include "ui/ui_texts.h"
 
 namespace kalvenor {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "engine/board.h"
 #include "engine/settlement.h"
 #include "support/fake_toolkit.h"
-#include "ui/application.h"
 #include "ui/ui_texts.h"
 
 namespace kalvenor {

@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/application.h"
+#include "demo/builtin_solutions.h"
 #include "platform/text_codec.h"
 #include "support/fake_toolkit.h"
-#include "ui/application.h"
 #include "ui/ui_texts.h"
 
 namespace kalvenor {
@@ -20,6 +21,12 @@ namespace {
 using testing::FakeToolkit;
 
 constexpr int kBoxFlags = msgbox::IconExclamation | msgbox::SystemModal;
+
+// The popup the game shows: the menu with the recorded solutions in place.
+std::vector<MenuEntry> gameMenu()
+{
+    return menuTree(solutionMenuEntries());
+}
 
 std::vector<std::string> paragraphs(std::string_view text)
 {
@@ -86,7 +93,7 @@ TEST(MenuTreeTest, HoldsTheChildrenOfTheFileMenuInOrder)
         {MenuId::Separator, 1, "-"},
         {MenuId::CancelMenu, 1, "取消此菜单"},
     };
-    const std::vector<MenuEntry>& tree = menuTree();
+    const std::vector<MenuEntry> tree = gameMenu();
     ASSERT_EQ(tree.size(), expected.size());
     for (std::size_t i = 0; i < tree.size(); ++i) {
         SCOPED_TRACE("entry " + std::to_string(i) + " " + expected[i].caption);
@@ -99,7 +106,7 @@ TEST(MenuTreeTest, HoldsTheChildrenOfTheFileMenuInOrder)
 TEST(MenuTreeTest, LeavesOutTheHiddenTopLevelAndKeepsEachItemOnce)
 {
     std::vector<MenuId> seen;
-    for (const MenuEntry& entry : menuTree()) {
+    for (const MenuEntry& entry : gameMenu()) {
         EXPECT_NE(entry.id, MenuId::File);
         EXPECT_NE(entry.caption, "文件");
         EXPECT_EQ(entry.id == MenuId::Separator, entry.caption == "-") << entry.caption;
@@ -125,7 +132,7 @@ TEST(MenuStatesTest, StartWithSettlementGrayedAndNoCheckMarks)
     EXPECT_TRUE(tk.menuDisabled(MenuId::Settle));
     EXPECT_FALSE(tk.menuChecked(MenuId::QuietMode));
     EXPECT_FALSE(tk.menuChecked(MenuId::KeepOnTop));
-    for (const MenuEntry& entry : menuTree()) {
+    for (const MenuEntry& entry : gameMenu()) {
         if (entry.id != MenuId::Settle && entry.id != MenuId::Separator) {
             EXPECT_FALSE(tk.menuDisabled(entry.id)) << entry.caption;
         }
@@ -147,10 +154,10 @@ TEST_P(PopupPlacementTest, OpensThreePixelsRightOfAndBelowTheCursor)
         return MenuId::About;
     };
 
-    EXPECT_EQ(trackPopupMenu(tk), MenuId::About);
+    EXPECT_EQ(trackPopupMenu(tk, gameMenu()), MenuId::About);
     EXPECT_EQ(shownAt.x, cursor.x + 3);
     EXPECT_EQ(shownAt.y, cursor.y + 3);
-    EXPECT_EQ(entries, menuTree().size());
+    EXPECT_EQ(entries, gameMenu().size());
     EXPECT_EQ(tk.popupsShown(), 1);
 }
 
@@ -160,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Cursors, PopupPlacementTest,
 TEST(PopupTest, PicksNothingWhenDismissed)
 {
     FakeToolkit tk;
-    EXPECT_EQ(trackPopupMenu(tk), MenuId::None);
+    EXPECT_EQ(trackPopupMenu(tk, gameMenu()), MenuId::None);
 }
 
 // ---------------------------------------------------------------- toggles

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "demo/builtin_solutions.h"
 #include "demo/demo_player.h"
 #include "demo/demo_texts.h"
@@ -19,7 +20,6 @@
 #include "engine/engine_texts.h"
 #include "support/fake_toolkit.h"
 #include "support/recording_hooks.h"
-#include "ui/application.h"
 #include "ui/tile_effects.h"
 #include "ui/ui_texts.h"
 

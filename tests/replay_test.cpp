@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/replay_json.h"
+#include "app/replay_session.h"
 #include "demo/builtin_solutions.h"
-#include "demo/replay_json.h"
-#include "demo/replay_session.h"
 #include "demo/step_script.h"
 #include "engine/board.h"
 #include "engine/engine_texts.h"

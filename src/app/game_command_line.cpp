@@ -1,4 +1,4 @@
-#include "game_command_line.h"
+#include "app/game_command_line.h"
 
 #include <string>
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game_command_line.h"
+#include "app/application.h"
+#include "app/game_command_line.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/tile_widget.h"
-#include "ui/application.h"
 
 namespace {
 

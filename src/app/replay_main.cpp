@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "demo/replay_json.h"
-#include "demo/replay_session.h"
+#include "app/replay_json.h"
+#include "app/replay_session.h"
 
 namespace {
 

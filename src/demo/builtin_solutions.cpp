@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace kalvenor {
 namespace {
@@ -91,6 +92,12 @@ constexpr std::array<std::string_view, kSolutionCount> kCaptions = {
     "3、作者：xurm - 步数：99步 - 亮点：王者归来，继续刷新纪录 - 录入时间：2010年9月2日",
 };
 
+constexpr std::array<MenuId, kSolutionCount> kMenuItems = {MenuId::Solution1, MenuId::Solution2,
+                                                             MenuId::Solution3};
+
+// Solutions stand one level down, inside "成功走法".
+constexpr int kSolutionMenuLevel = 2;
+
 bool isSolution(int n) {
     return n >= 1 && n <= kSolutionCount;
 }
@@ -103,6 +110,27 @@ std::string_view solutionScript(int n) {
 
 std::string_view solutionCaption(int n) {
     return isSolution(n) ? kCaptions[static_cast<std::size_t>(n - 1)] : std::string_view{};
+}
+
+std::vector<MenuEntry> solutionMenuEntries() {
+    std::vector<MenuEntry> entries;
+    for (int n = 1; n <= kSolutionCount; ++n) {
+        entries.push_back({solutionMenuItem(n), kSolutionMenuLevel, std::string(solutionCaption(n))});
+    }
+    return entries;
+}
+
+MenuId solutionMenuItem(int n) {
+    return isSolution(n) ? kMenuItems[static_cast<std::size_t>(n - 1)] : MenuId::None;
+}
+
+int solutionNumber(MenuId item) {
+    for (int n = 1; n <= kSolutionCount; ++n) {
+        if (kMenuItems[static_cast<std::size_t>(n - 1)] == item) {
+            return n;
+        }
+    }
+    return 0;
 }
 
 }  // namespace kalvenor

@@ -7,11 +7,13 @@
 #include <optional>
 #include <utility>
 
+#include "engine/step_line.h"
+
 namespace kalvenor {
 namespace {
 
-constexpr std::string_view kLineBreak = "\r\n";
-constexpr std::string_view kFieldSeparator = ",";
+constexpr std::string_view kLineBreak = kStepLineBreak;
+constexpr std::string_view kFieldSeparator = kStepFieldSeparator;
 constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
 
 // Two-byte GBK characters that read as ASCII inside a number field.
@@ -327,17 +329,6 @@ std::optional<StepLine> StepScriptReader::next() {
         }
     }
     return std::nullopt;
-}
-
-std::string stepLineText(std::string_view firstCaption, std::string_view secondCaption) {
-    std::string line;
-    line.reserve(firstCaption.size() + kFieldSeparator.size() + secondCaption.size() +
-                 kLineBreak.size());
-    line.append(firstCaption);
-    line.append(kFieldSeparator);
-    line.append(secondCaption);
-    line.append(kLineBreak);
-    return line;
 }
 
 }  // namespace kalvenor

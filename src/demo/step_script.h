@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/step_line.h"
+
 namespace kalvenor {
 
 // One line of a step script: the pair of tiles a recorded swap names.
@@ -53,8 +55,5 @@ private:
     int number_ = 0;
     bool done_ = false;
 };
-
-// The line the step box records for one swap: "01,91\r\n".
-std::string stepLineText(std::string_view firstCaption, std::string_view secondCaption);
 
 }  // namespace kalvenor

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "demo/step_script.h"
 #include "engine/board.h"
 #include "engine/engine_texts.h"
 #include "engine/settlement.h"
+#include "engine/step_line.h"
 #include "platform/leading_integer.h"
 
 namespace kalvenor {

@@ -1,8 +1,5 @@
 #include "ui/menus.h"
 
-#include <string>
-
-#include "demo/builtin_solutions.h"
 #include "ui/ui_texts.h"
 
 namespace kalvenor {
@@ -19,14 +16,16 @@ MenuEntry separator(int level)
     return {MenuId::Separator, level, "-"};
 }
 
-MenuEntry solutionEntry(MenuId id, int n)
+void flipChecked(Toolkit& tk, MenuId item)
 {
-    return {id, 2, std::string(solutionCaption(n))};
+    tk.setMenuChecked(item, !tk.menuChecked(item));
 }
 
-std::vector<MenuEntry> buildMenuTree()
+}  // namespace
+
+std::vector<MenuEntry> menuTree(std::span<const MenuEntry> solutionEntries)
 {
-    return {
+    std::vector<MenuEntry> tree{
         {MenuId::NewGame, 1, "新游戏"},
         {MenuId::Settle, 1, "终止清算"},
         separator(1),
@@ -38,28 +37,16 @@ std::vector<MenuEntry> buildMenuTree()
         {MenuId::KeepOnTop, 1, "保持最前"},
         separator(1),
         {MenuId::Solutions, 1, "成功走法"},
-        solutionEntry(MenuId::Solution1, 1),
-        solutionEntry(MenuId::Solution2, 2),
-        solutionEntry(MenuId::Solution3, 3),
+    };
+    tree.insert(tree.end(), solutionEntries.begin(), solutionEntries.end());
+    tree.insert(tree.end(), {
         separator(2),
         {MenuId::MyStepsHelp, 2, "演示我的步骤..."},
         separator(1),
         {MenuId::Exit, 1, "退出"},
         separator(1),
         {MenuId::CancelMenu, 1, "取消此菜单"},
-    };
-}
-
-void flipChecked(Toolkit& tk, MenuId item)
-{
-    tk.setMenuChecked(item, !tk.menuChecked(item));
-}
-
-}  // namespace
-
-const std::vector<MenuEntry>& menuTree()
-{
-    static const std::vector<MenuEntry> tree = buildMenuTree();
+    });
     return tree;
 }
 
@@ -72,10 +59,10 @@ void initMenuStates(Toolkit& tk)
     tk.setMenuChecked(MenuId::KeepOnTop, false);
 }
 
-MenuId trackPopupMenu(Toolkit& tk)
+MenuId trackPopupMenu(Toolkit& tk, const std::vector<MenuEntry>& tree)
 {
     const Point cursor = tk.cursorPos();
-    return tk.popupMenu(menuTree(), {cursor.x + kPopupOffset, cursor.y + kPopupOffset});
+    return tk.popupMenu(tree, {cursor.x + kPopupOffset, cursor.y + kPopupOffset});
 }
 
 void toggleQuietMode(Toolkit& tk)

@@ -2,18 +2,21 @@
 
 // The popup menu: its tree and the small window commands behind it.
 
+#include <span>
 #include <vector>
 
 #include "platform/toolkit.h"
 
 namespace kalvenor {
 
-// The children of "文件" in display order, with their captions.
-const std::vector<MenuEntry>& menuTree();
+// The children of "文件" in display order, with their captions. The entries
+// of the recorded solutions come from their owner and stand inside "成功走法",
+// before the help on one's own steps.
+std::vector<MenuEntry> menuTree(std::span<const MenuEntry> solutionEntries);
 // Sets the initial checked and disabled flags of the form.
 void initMenuStates(Toolkit& tk);
 // Opens the popup at the cursor plus (3, 3) and returns the item picked.
-MenuId trackPopupMenu(Toolkit& tk);
+MenuId trackPopupMenu(Toolkit& tk, const std::vector<MenuEntry>& tree);
 
 void toggleQuietMode(Toolkit& tk);
 void toggleKeepOnTop(Toolkit& tk);

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/application.h"
 #include "demo/builtin_solutions.h"
 #include "demo/demo_player.h"
 #include "demo/step_script.h"
@@ -38,7 +39,6 @@
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/settings_store.h"
 #include "platform/qt/tile_widget.h"
-#include "ui/application.h"
 #include "ui/ui_texts.h"
 
 using namespace kalvenor;

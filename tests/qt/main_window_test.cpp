@@ -20,6 +20,8 @@
 #include <memory>
 #include <string_view>
 
+#include "app/application.h"
+#include "engine/engine_texts.h"
 #include "platform/qt/demo_control_window.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/popup_menu.h"
@@ -27,8 +29,6 @@
 #include "platform/qt/settings_store.h"
 #include "platform/qt/step_box.h"
 #include "platform/qt/tile_widget.h"
-#include "engine/engine_texts.h"
-#include "ui/application.h"
 #include "ui/ui_texts.h"
 
 using namespace kalvenor;

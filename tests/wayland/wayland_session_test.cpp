@@ -19,12 +19,12 @@
 #include <memory>
 #include <string_view>
 
+#include "app/application.h"
 #include "engine/engine_texts.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/settings_store.h"
 #include "platform/qt/tile_widget.h"
-#include "ui/application.h"
 #include "ui/ui_texts.h"
 
 using namespace kalvenor;

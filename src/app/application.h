@@ -3,6 +3,8 @@
 // The game assembled: state, window hooks, demonstration player and the
 // dispatch of the toolkit's events to their handlers.
 
+#include <vector>
+
 #include "demo/demo_player.h"
 #include "engine/game.h"
 #include "platform/toolkit.h"
@@ -21,6 +23,8 @@ public:
     Game& game() { return game_; }
     TileEffects& effects() { return effects_; }
     DemoPlayer& player() { return player_; }
+    // The popup menu's entries, with the recorded solutions in their place.
+    const std::vector<MenuEntry>& menu() const { return menu_; }
 
     // Runs the handler of a menu item (what picking it in the popup does).
     void runMenuCommand(MenuId item);
@@ -51,6 +55,7 @@ private:
     Game game_;
     TileEffects effects_;
     DemoPlayer player_;
+    const std::vector<MenuEntry> menu_;
 };
 
 }  // namespace kalvenor

@@ -1,4 +1,4 @@
-#include "demo/replay_json.h"
+#include "app/replay_json.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,10 +1,10 @@
-#include "demo/replay_session.h"
+#include "app/replay_session.h"
 
 #include <utility>
 
+#include "app/application.h"
 #include "platform/headless/headless_toolkit.h"
 #include "platform/text_codec.h"
-#include "ui/application.h"
 #include "ui/ui_texts.h"
 
 namespace kalvenor {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "demo/replay_session.h"
+#include "app/replay_session.h"
 
 namespace kalvenor {
 

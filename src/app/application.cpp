@@ -1,4 +1,4 @@
-#include "ui/application.h"
+#include "app/application.h"
 
 #include "demo/builtin_solutions.h"
 #include "demo/steps_help.h"
@@ -18,7 +18,8 @@ constexpr int kTrayRightRelease = 3;
 
 }  // namespace
 
-Application::Application(Toolkit& tk) : tk_(tk), game_(tk, *this), effects_(game_), player_(game_)
+Application::Application(Toolkit& tk)
+    : tk_(tk), game_(tk, *this), effects_(game_), player_(game_), menu_(menuTree(solutionMenuEntries()))
 {
     tk_.setEvents(this);
 }
@@ -45,9 +46,9 @@ void Application::runMenuCommand(MenuId item)
     case MenuId::ReleasePage: openReleasePage(tk_); break;
     case MenuId::QuietMode: toggleQuietMode(tk_); break;
     case MenuId::KeepOnTop: toggleKeepOnTop(tk_); break;
-    case MenuId::Solution1: player_.playScript(solutionScript(1)); break;
-    case MenuId::Solution2: player_.playScript(solutionScript(2)); break;
-    case MenuId::Solution3: player_.playScript(solutionScript(3)); break;
+    case MenuId::Solution1:
+    case MenuId::Solution2:
+    case MenuId::Solution3: player_.playScript(solutionScript(solutionNumber(item))); break;
     case MenuId::MyStepsHelp: showMyStepsHelp(tk_); break;
     case MenuId::Exit: exitGame(tk_); break;
     // Picking "取消此菜单", a separator, the submenu itself or nothing runs nothing.
@@ -159,7 +160,7 @@ void Application::clearingFlash(TileRef first, std::string_view text, TileRef se
 
 void Application::showPopupMenu()
 {
-    runMenuCommand(trackPopupMenu(tk_));
+    runMenuCommand(trackPopupMenu(tk_, menu_));
 }
 
 void Application::setUpMainWindow()
