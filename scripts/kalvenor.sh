@@ -16,6 +16,7 @@ packages=(
   fonts-noto-cjk
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils
+  libxcb1-dev
   openbox trayer pulseaudio pulseaudio-utils imagemagick qt6-translations-l10n
   weston qt6-wayland
   dpkg-dev file man-db desktop-file-utils appstream librsvg2-bin

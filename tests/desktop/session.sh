@@ -51,10 +51,11 @@ desk_case() {
 }
 
 desk_fail() {
+    trap - ERR
     desk_log "FAILED: $*"
     if [[ -n ${DISPLAY:-} && -n $XVFB_PID ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
         mkdir -p "$DESK_KEEP"
-        local shot="$DESK_KEEP/$DESK_NAME${DESK_CASE:+-$DESK_CASE}.png"
+        local shot="$DESK_KEEP/$DESK_NAME${DESK_CASE:+-${DESK_CASE//[^[:alnum:]]/_}}.png"
         import -window root "$shot" 2>/dev/null && desk_log "screen kept in $shot"
     fi
     if [[ -n $DESK_WORK && -s $DESK_WORK/game.out ]]; then
@@ -176,6 +177,8 @@ desk_start_pulseaudio() {
     pactl set-default-sink probe
 }
 
+# DESK_NO_TRAY=1 leaves the notification area out (desk_start_trayer adds it
+# later).
 desk_session_start() {
     desk_require
     DESK_WORK=$(mktemp -d /tmp/kalvenor-desk.XXXXXX)
@@ -188,7 +191,7 @@ desk_session_start() {
     export LANG=C.UTF-8 LC_ALL=C.UTF-8
     desk_start_xvfb
     desk_start_openbox
-    desk_start_trayer
+    [[ ${DESK_NO_TRAY:-0} == 1 ]] || desk_start_trayer
     desk_start_pulseaudio
 }
 
@@ -305,8 +308,15 @@ desk_tile_point() {
 
 # ---- Input -----------------------------------------------------------------------------
 
+desk_pointer_at() {
+    [[ $(xdotool getmouselocation 2>/dev/null) == "x:$1 y:$2 "* ]]
+}
+
+# (mousemove --sync waits for a motion, and there is none when the pointer
+# stands there already.)
 desk_move_to() {
-    xdotool mousemove --sync "$1" "$2"
+    xdotool mousemove "$1" "$2"
+    desk_wait "the pointer at $1,$2" desk_pointer_at "$1" "$2"
 }
 
 desk_move_to_tile() {
@@ -371,9 +381,13 @@ desk_window_type() {
 # The first visible window of the game whose type list starts with
 # _NET_WM_WINDOW_TYPE_$1 (UTILITY: the control window; DIALOG: a message box).
 desk_window_of_type() {
+    desk_window_of_type_exact "_NET_WM_WINDOW_TYPE_$1"
+}
+
+desk_window_of_type_exact() {
     local w
     for w in $(desk_game_windows); do
-        if [[ $(desk_window_type "$w") == _NET_WM_WINDOW_TYPE_$1* ]]; then
+        if [[ $(desk_window_type "$w") == "$1"* ]]; then
             echo "$w"
             return 0
         fi
@@ -401,22 +415,40 @@ desk_new_window() {
     return 1
 }
 
-# desk_menu TILE KEY...: right-clicks tile TILE (not the selected one), waits
-# for the popup and picks an item with the keys given, e.g. Down Return for
-# 新游戏. The disabled 终止清算 and the separators are skipped by Down.
+# The notification-area icon's X window (Qt marks it as an override type).
+desk_tray_icon() {
+    desk_window_of_type_exact _KDE_NET_WM_WINDOW_TYPE_OVERRIDE
+}
+
+desk_click_tray() {
+    local icon x y w h
+    icon=$(desk_tray_icon) || desk_fail "no notification-area icon"
+    read -r x y w h < <(desk_client_rect "$icon")
+    desk_move_to "$((x + w / 2))" "$((y + h / 2))"
+    xdotool click "$@"
+}
+
+# desk_menu WHERE KEY...: opens the popup with a right click on tile WHERE
+# (not the selected one) or, with WHERE "tray", on the notification-area
+# icon; then picks an item with the keys given, e.g. Down Return for 新游戏.
+# The disabled 终止清算 and the separators are skipped by Down.
 desk_menu() {
-    local tile=$1
+    local where=$1
     shift
     local before
     before=$(desk_game_windows)
-    desk_click_tile "$tile" 3
+    if [[ $where == tray ]]; then
+        desk_click_tray 3
+    else
+        desk_click_tile "$where" 3
+    fi
     desk_wait "the popup menu" desk_new_window "$before"
     xdotool key --delay 30 "$@"
 }
 
 # Picks built-in solution N from 成功走法 and waits for its control window.
 desk_start_solution() {
-    local keys=(Down Down Down Down Down Down Down Right)
+    local keys=(Up Up Up Right)
     local i
     for ((i = 1; i < $1; i++)); do keys+=(Down); done
     desk_menu 45 "${keys[@]}" Return
@@ -442,4 +474,40 @@ desk_click_control_button() {
 # Whether MainWindow's title shows a clearing's equation, "a + b = c".
 desk_title_is_equation() {
     [[ $(desk_title "$GAME_WIN") =~ ^[0-9]+\ \+\ [0-9]+\ =\ [0-9]+ ]]
+}
+
+desk_has_state() {
+    [[ $(desk_wm_state "$1") == *"$2"* ]]
+}
+
+desk_lacks_state() {
+    ! desk_has_state "$1" "$2"
+}
+
+# The popup's keys for its items, counted from the bottom: 终止清算 above
+# them is enabled only while a game runs.
+DESK_MENU_KEEP_ON_TOP=(Up Up Up Up Return)
+
+# desk_spy_start NAME WINDOW PROPERTY: records every change of PROPERTY on
+# WINDOW into the log NAME (read with desk_spy_log NAME), from now on.
+desk_spy_start() {
+    xprop -spy -id "$2" "$3" >"$DESK_WORK/spy-$1" 2>/dev/null &
+    desk_track $!
+    desk_wait "the spy on $3" test -s "$DESK_WORK/spy-$1"
+}
+
+desk_spy_log() {
+    cat "$DESK_WORK/spy-$1"
+}
+
+desk_spy_saw() {
+    grep -q -- "$2" "$DESK_WORK/spy-$1"
+}
+
+desk_is_iconic() {
+    xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'
+}
+
+desk_is_normal() {
+    desk_is_viewable "$1" && xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal'
 }

@@ -21,6 +21,7 @@
 #include "platform/qt/step_box.h"
 #include "platform/qt/tile_widget.h"
 #include "platform/qt/tray.h"
+#include "platform/qt/window_stacking.h"
 #include "platform/text_codec.h"
 
 namespace kalvenor {
@@ -28,17 +29,6 @@ namespace kalvenor {
 namespace {
 
 constexpr DemoButton kDemoButtons[] = {DemoButton::Stop, DemoButton::PauseContinue, DemoButton::ExitProgram};
-
-// On Wayland the compositor alone stacks windows: a client cannot keep its
-// window above the others, and re-creating the window to ask only makes it
-// vanish and come back wherever the compositor likes. There the keep-on-top
-// state is only remembered, in this property of the window.
-constexpr const char* kKeepOnTopWish = "kalvenorKeepOnTop";
-
-bool windowSystemHonoursKeepOnTop()
-{
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 std::uint64_t keyOf(Ref ref)
 {
@@ -437,14 +427,24 @@ bool QtToolkit::visible(Ref ref) const
     QWidget* w = widget(ref);
     if (!w)
         return false;
-    // A control's own flag, whatever its window does.
-    return isWindow(ref) ? w->isVisible() : w->isVisibleTo(w->parentWidget());
+    // A control's own flag, whatever its window does. A minimised window is
+    // out of sight: showing it brings it back.
+    return isWindow(ref) ? w->isVisible() && !w->isMinimized() : w->isVisibleTo(w->parentWidget());
 }
 
 void QtToolkit::setVisible(Ref ref, bool visible)
 {
-    if (QWidget* w = widget(ref))
+    QWidget* w = widget(ref);
+    if (!w)
+        return;
+    if (!isWindow(ref) || !visible) {
         w->setVisible(visible);
+        return;
+    }
+    if (w->isMinimized())
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->setVisible(true);
+    restoreStaysOnTop(w);
 }
 
 bool QtToolkit::enabled(Ref ref) const
@@ -492,31 +492,15 @@ void QtToolkit::raise(Ref control)
 bool QtToolkit::alwaysOnTop(Ref window) const
 {
     QWidget* w = widget(window);
-    if (!w || !isWindow(window))
-        return false;
-    if (!windowSystemHonoursKeepOnTop())
-        return w->property(kKeepOnTopWish).toBool();
-    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    return w && isWindow(window) && staysOnTop(w);
 }
 
 void QtToolkit::setAlwaysOnTop(Ref window, bool onTop)
 {
     QWidget* w = widget(window);
-    if (!w || !isWindow(window) || alwaysOnTop(window) == onTop)
+    if (!w || !isWindow(window) || staysOnTop(w) == onTop)
         return;
-    if (!windowSystemHonoursKeepOnTop()) {
-        w->setProperty(kKeepOnTopWish, onTop);
-        return;
-    }
-    // Changing the flag re-creates the native window hidden: show it again
-    // where it stood, without taking the focus from anyone.
-    const bool wasVisible = w->isVisible();
-    const QPoint at = w->pos();
-    w->setAttribute(Qt::WA_ShowWithoutActivating);
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    w->move(at);
-    if (wasVisible)
-        w->show();
+    setStaysOnTop(w, onTop);
 }
 
 // ---- Second windows -------------------------------------------------------------------
@@ -621,9 +605,7 @@ void QtToolkit::setTrayIcon(std::string_view tip)
     if (quit_)
         return;
     if (!tray_) {
-        // Without a notification area the game simply has no icon.
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
-            return;
+        // Without a notification area the icon waits for one to appear.
         tray_ = new Tray(mainWidget_->icon());
         Tray* tray = tray_.data();
         QObject::connect(tray, &Tray::activated, tray, [this, tray](int code) {

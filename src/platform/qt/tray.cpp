@@ -1,37 +1,119 @@
 #include "platform/qt/tray.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 namespace kalvenor {
 
 namespace {
 
-constexpr int kLeftClick = 1;
+constexpr int kLeftRelease = 1;
 constexpr int kDoubleClick = 2;
-constexpr int kContextRequest = 3;
+constexpr int kRightRelease = 3;
+
+// The widget Qt draws the icon with in an X11 notification area.
+constexpr const char* kX11IconWidgetClass = "QSystemTrayIconSys";
+
+bool isMouseButtonEvent(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: return true;
+    default: return false;
+    }
+}
 
 }  // namespace
 
 Tray::Tray(const QIcon& icon) : icon_(icon)
 {
     connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (readsMouseItself_)
+            return;
         if (const int code = codeOf(reason))
             emit activated(code);
     });
+    qApp->installEventFilter(this);
+    // The X11 platform tells when a notification area comes or goes. Its
+    // native interface is a QObject (its one base) whose header Qt keeps
+    // private.
+    if (auto* native = reinterpret_cast<QObject*>(QGuiApplication::platformNativeInterface())) {
+        if (native->metaObject()->indexOfSignal("systemTrayWindowChanged(QScreen*)") >= 0)
+            connect(native, SIGNAL(systemTrayWindowChanged(QScreen*)), this, SLOT(notificationAreaChanged()));
+    }
+}
+
+Tray::~Tray()
+{
+    qApp->removeEventFilter(this);
 }
 
 void Tray::show(const QString& tip)
 {
+    wanted_ = true;
     icon_.setToolTip(tip);
+    icon_.show();
+}
+
+bool Tray::isVisible() const
+{
+    return icon_.isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void Tray::notificationAreaChanged()
+{
+    // Qt places the icon only when it is shown: show it again in the new area.
+    if (!wanted_ || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    icon_.hide();
     icon_.show();
 }
 
 int Tray::codeOf(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
-    case QSystemTrayIcon::Trigger: return kLeftClick;
+    case QSystemTrayIcon::Trigger: return kLeftRelease;
     case QSystemTrayIcon::DoubleClick: return kDoubleClick;
-    case QSystemTrayIcon::Context: return kContextRequest;
+    case QSystemTrayIcon::Context: return kRightRelease;
     default: return 0;
     }
+}
+
+int Tray::codeOf(const QMouseEvent& event)
+{
+    if (event.type() == QEvent::MouseButtonDblClick)
+        return event.button() == Qt::LeftButton ? kDoubleClick : 0;
+    if (event.type() != QEvent::MouseButtonRelease)
+        return 0;
+    if (event.button() == Qt::LeftButton)
+        return kLeftRelease;
+    if (event.button() == Qt::RightButton)
+        return kRightRelease;
+    return 0;
+}
+
+bool Tray::isIconWidget(const QObject* object)
+{
+    // The program has one icon, so the one such widget is its own.
+    return object->isWidgetType() && qstrcmp(object->metaObject()->className(), kX11IconWidgetClass) == 0;
+}
+
+bool Tray::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!isMouseButtonEvent(event) || !isIconWidget(watched))
+        return false;
+    readsMouseItself_ = true;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    // A release away from the icon is no click.
+    const auto* widget = static_cast<const QWidget*>(watched);
+    const bool onIcon = widget->rect().contains(mouse->position().toPoint());
+    if (const int code = codeOf(*mouse); code != 0 && onIcon)
+        emit activated(code);
+    // The icon's own handling (a click on the press) is replaced.
+    return true;
 }
 
 }  // namespace kalvenor

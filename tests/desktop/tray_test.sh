@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The notification-area icon: a click toggles MainWindow, a double click
+# toggles twice, a minimised window comes back, and the icon comes when the
+# notification area starts after the game.
+DESK_NO_TRAY=1
+source "$(dirname "$0")/session.sh"
+desk_session_start
+
+desk_case "the icon comes with a notification area started after the game"
+desk_game_start
+desk_start_trayer
+desk_wait "the game's icon in the notification area" desk_tray_icon
+
+desk_case "a click hides MainWindow, the next shows the same window again"
+desk_click_tray 1
+desk_wait "MainWindow to hide" desk_is_unmapped "$GAME_WIN"
+desk_click_tray 1
+desk_wait "MainWindow to show" desk_is_normal "$GAME_WIN"
+
+desk_case "a double click toggles twice"
+desk_spy_start double "$GAME_WIN" WM_STATE
+desk_click_tray --repeat 2 --delay 80 1
+desk_wait "MainWindow to hide for the first click" desk_spy_saw double "WM_STATE:  not found"
+desk_wait "MainWindow to show again for the second" desk_is_normal "$GAME_WIN"
+
+desk_case "a minimised MainWindow comes back with one click"
+xdotool windowminimize --sync "$GAME_WIN"
+desk_wait "MainWindow to be minimised" desk_is_iconic "$GAME_WIN"
+desk_click_tray 1
+desk_wait "MainWindow to come back" desk_is_normal "$GAME_WIN"
+
+desk_log "passed"
