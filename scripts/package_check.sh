@@ -36,9 +36,12 @@ apt_get() {
 WORK=$(mktemp -d)
 XVFB_PID=
 GAME_PID=
+INSTALLED=
 clean_up() {
     stop_pid "$GAME_PID"
     stop_pid "$XVFB_PID"
+    # A check that failed halfway leaves no package behind.
+    [[ -z $INSTALLED ]] || apt_get purge "$PACKAGE" >/dev/null 2>&1 || true
     rm -rf "$WORK"
 }
 trap clean_up EXIT
@@ -64,6 +67,7 @@ install_package() {
     fi
     apt_get install --no-install-recommends "$DEB" >"$WORK/apt.log" 2>&1 \
         || fail "apt could not install the package: $(tail -n 20 "$WORK/apt.log")"
+    INSTALLED=1
     dpkg-query -L "$PACKAGE" | while read -r path; do if [[ -f $path ]]; then echo "$path"; fi; done >"$WORK/files"
     step "installed $(wc -l <"$WORK/files") files"
 }
@@ -103,7 +107,8 @@ start_installed_game() {
     [[ -n $module ]] || fail "the installed game loaded no sound module after a click"
     [[ $(realpath "$module") == /usr/lib/* ]] || fail "the installed game took its sound module from $module"
     step "sound module loaded from $module"
-    xdotool key --window "$window" Escape
+    # Esc closes on the key's press; its release would find the window gone.
+    xdotool keydown --window "$window" Escape
     local status=0
     timeout 10 tail --pid "$GAME_PID" -f /dev/null || fail "the game did not end on Esc"
     wait "$GAME_PID" || status=$?
@@ -121,6 +126,7 @@ replay_recorded_win() {
 
 remove_package() {
     apt_get purge "$PACKAGE" >"$WORK/apt-remove.log" 2>&1 || fail "apt could not remove the package"
+    INSTALLED=
     if dpkg-query -W -f='${Status}' "$PACKAGE" 2>/dev/null | grep -q 'ok installed'; then
         fail "still installed after removal"
     fi
