@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-noto-cjk
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils libx11-dev libxext-dev
   libxcb1-dev
   openbox trayer pulseaudio pulseaudio-utils imagemagick qt6-translations-l10n
   weston qt6-wayland

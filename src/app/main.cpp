@@ -2,24 +2,16 @@
 // --version (game_command_line.h).
 
 #include <QApplication>
-#include <QTimer>
 
 #include <string_view>
 #include <vector>
 
 #include "app/application.h"
 #include "app/game_command_line.h"
+#include "platform/qt/font_warm_up.h"
 #include "platform/qt/qt_toolkit.h"
+#include "platform/qt/sound_warm_up.h"
 #include "platform/qt/tile_widget.h"
-
-namespace {
-
-// The sound is got ready this long after the window is shown: its first frame
-// is painted by then, and the audio libraries load on the sound thread while
-// the player looks at the board, not while the board is drawn.
-constexpr int kSoundWarmUpDelayMs = 300;
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -32,16 +24,17 @@ int main(int argc, char* argv[])
     // entry (and icon) by it.
     QGuiApplication::setDesktopFileName(QStringLiteral(KALVENOR_APP_ID));
     kalvenor::installTileFontSubstitutions();
+    const kalvenor::FontWarmUp fontWarmUp(QApplication::font());
 
     kalvenor::QtToolkit toolkit;
     kalvenor::Application game(toolkit);
+    const kalvenor::SoundWarmUp soundWarmUp([&toolkit] { toolkit.prepareSound(); });
     toolkit.setVisible(toolkit.mainWindow(), true);
     // MainWindow's created event: the set-up, with the rules on a first run.
     game.start();
     // Ended already (from the rules box's time, say): nothing left to run.
     if (toolkit.quitRequested())
         return 0;
-    QTimer::singleShot(kSoundWarmUpDelayMs, &qtApp, [&toolkit] { toolkit.prepareSound(); });
     qtApp.exec();
     return 0;
 }

@@ -43,8 +43,7 @@ public:
     QtToolkit(const QtToolkit&) = delete;
     QtToolkit& operator=(const QtToolkit&) = delete;
 
-    // Gets the sound ready off the GUI thread, so that the first clip costs
-    // the player nothing. Call once the window stands on the screen.
+    // Gets the sound ready off the GUI thread, ahead of the first clip.
     void prepareSound() { sounds_.prepare(); }
 
     // ---- For tests -------------------------------------------------------------
