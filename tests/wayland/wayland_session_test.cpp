@@ -136,9 +136,6 @@ void WaylandSessionTest::init()
     tk_->setVisible(tk_->mainWindow(), true);
     app_->start();
     QVERIFY(QTest::qWaitForWindowExposed(&window()));
-    // Quiet: the compositor's private runtime folder has no sound server,
-    // and the audio library's complaint about that is not Wayland's.
-    app_->runMenuCommand(MenuId::QuietMode);
 }
 
 void WaylandSessionTest::cleanup()
