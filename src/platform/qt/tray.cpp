@@ -55,6 +55,11 @@ void Tray::show(const QString& tip)
 {
     wanted_ = true;
     icon_.setToolTip(tip);
+    // Away from X11 (on Wayland), Qt falls back to an X11 icon when the desktop
+    // has no notification area, which only complains on the terminal: there
+    // the icon comes only with a notification area.
+    if (!QSystemTrayIcon::isSystemTrayAvailable() && QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
     icon_.show();
 }
 
