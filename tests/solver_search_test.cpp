@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <iostream>
 #include <chrono>
 #include <random>
 #include <string>
@@ -81,8 +82,9 @@ std::string firstLines(std::string_view script, int count)
 
 TEST(SolverSearchTest, FreshBoardWinsAndReplaysToVictory)
 {
-    const solver::SearchResult result = solver::solve(Position::fresh(), SearchLimits{20s});
+    const solver::SearchResult result = solver::solve(Position::fresh(), SearchLimits{60s, nullptr, 100000});
     ASSERT_EQ(result.verdict, Verdict::Win);
+    EXPECT_EQ(result.swapOnlySteps, 0);
     EXPECT_TRUE(playableByHand(Position::fresh(), result.steps));
     EXPECT_TRUE(replaysToVictory(scriptOf(result.steps)));
     EXPECT_GE(result.steps.size(), 99u);
@@ -99,7 +101,7 @@ TEST(SolverSearchTest, WinsFromInsideTheBuiltInGamesReplayToVictory)
         const int lines = static_cast<int>(readStepScript(script).size());
         for (int k = 10; k < lines; k += 10) {
             const Position start = afterLines(script, k);
-            const solver::SearchResult result = solver::solve(start, SearchLimits{3s});
+            const solver::SearchResult result = solver::solve(start, SearchLimits{60s, nullptr, 100000});
             ++asked;
             EXPECT_NE(result.verdict, Verdict::None) << "solution " << n << " after " << k;
             if (result.verdict != Verdict::Win)
@@ -110,7 +112,8 @@ TEST(SolverSearchTest, WinsFromInsideTheBuiltInGamesReplayToVictory)
                 << "solution " << n << " after " << k;
         }
     }
-    EXPECT_GE(won * 2, asked) << won << " of " << asked;
+    EXPECT_GE(won * 4, asked * 3) << won << " of " << asked;
+    std::cout << "won from " << won << " of " << asked << " positions inside the built-in games\n";
 }
 
 // Endgames small enough to settle by hand. Cells are row by row from the top

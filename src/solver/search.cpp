@@ -19,7 +19,6 @@ constexpr std::uint64_t kCheckEvery = 128;
 
 bool sumOfTwoOthers(const Position& position, int value);
 int sumsWith(const Position& position, int value);
-int inLineWith(const Position& position, int cell);
 
 class Search {
 public:
@@ -57,7 +56,8 @@ private:
             return true;
         if (nodes_ % kCheckEvery != 0)
             return false;
-        if ((limits_.cancel && limits_.cancel->load(std::memory_order_relaxed)) || Clock::now() >= deadline_)
+        if ((limits_.cancel && limits_.cancel->load(std::memory_order_relaxed)) || Clock::now() >= deadline_ ||
+            (limits_.nodeLimit != 0 && nodes_ >= limits_.nodeLimit))
             stopped_ = true;
         return stopped_;
     }
@@ -115,12 +115,13 @@ private:
     {
         std::vector<std::pair<int, Step>> keyed;
         keyed.reserve(steps.size());
+        NodeFacts facts(position);
         for (const Step step : steps) {
             const bool final = position.effectOf(step) == StepEffect::Final;
             if (!final && stepResult(step.first, step.second) == kHundred &&
                 position.cleared() + 1 != kClearedBeforeFinal)
                 continue;
-            keyed.emplace_back(final ? -1 : keyOf(position, step), step);
+            keyed.emplace_back(final ? -1 : keyOf(position, facts, step), step);
         }
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<Step> ordered;
@@ -130,8 +131,40 @@ private:
         return ordered;
     }
 
+    // What the order asks of a position, worked out once for all its steps.
+    struct NodeFacts {
+        explicit NodeFacts(const Position& position) : position_(position)
+        {
+            sums_.fill(-1);
+            for (int cell = 0; cell < kCells; ++cell) {
+                if (position.valueAt(cell) != 0) {
+                    ++inRow_[static_cast<std::size_t>(cell / kSide)];
+                    ++inColumn_[static_cast<std::size_t>(cell % kSide)];
+                }
+            }
+        }
+        int sumsWith(int value)
+        {
+            int& known = sums_[static_cast<std::size_t>(value)];
+            if (known < 0)
+                known = solver::sumsWith(position_, value);
+            return known;
+        }
+        // Tiles in line with an occupied cell, itself excepted.
+        int inLineWith(int cell) const
+        {
+            return inRow_[static_cast<std::size_t>(cell / kSide)] + inColumn_[static_cast<std::size_t>(cell % kSide)] - 2;
+        }
+
+    private:
+        const Position& position_;
+        std::array<int, kHundred + 1> sums_{};
+        std::array<int, kSide> inRow_{};
+        std::array<int, kSide> inColumn_{};
+    };
+
     // Smaller first.
-    int keyOf(const Position& position, Step step) const
+    int keyOf(const Position& position, NodeFacts& facts, Step step) const
     {
         switch (options_.order) {
         case SearchOptions::Order::AsListed:
@@ -152,8 +185,7 @@ private:
         const int emptied = position.cellOf(withHundred ? kHundred : cleared);
         const int lineWeight = options_.order == SearchOptions::Order::Balanced ? options_.lineWeight : 0;
         const int sumWeight = options_.order == SearchOptions::Order::Balanced ? options_.sumWeight : 1;
-        return (sumWeight * sumsWith(position, cleared) + lineWeight * inLineWith(position, emptied)) * 1024 +
-               tieBreak(step);
+        return (sumWeight * facts.sumsWith(cleared) + lineWeight * facts.inLineWith(emptied)) * 1024 + tieBreak(step);
     }
 
     static int mobilityAfter(const Position& position, Step step)
@@ -217,19 +249,6 @@ int sumsWith(const Position& position, int value)
         const int sum = stepResult(value, a);
         if (sum != value && sum != a && position.live(sum))
             ++count;
-    }
-    return count;
-}
-
-// How many tiles stand in the row or the column of `cell`, itself excepted.
-int inLineWith(const Position& position, int cell)
-{
-    int count = 0;
-    const int row = cell / kSide;
-    const int column = cell % kSide;
-    for (int i = 0; i < kSide; ++i) {
-        count += i != column && position.valueAt(row * kSide + i) != 0 ? 1 : 0;
-        count += i != row && position.valueAt(i * kSide + column) != 0 ? 1 : 0;
     }
     return count;
 }
@@ -305,8 +324,9 @@ SearchResult solve(const Position& start, const SearchLimits& limits, const Sear
         const int allowance = options.swapRounds[round];
         // With restarts, every other attempt may also make a few swap-only
         // steps; only an attempt with the round's own allowance can prove.
-        const bool probe = options.restartNodes != 0 && tries % 2 == 1;
-        const std::uint64_t nodeLimit = options.restartNodes * lubyTerm(tries / 2 + 1);
+        const bool probe = options.restartNodes != 0 && search.nodes() >= options.probesAfter &&
+                           tries % options.probeEvery == options.probeEvery - 1;
+        const std::uint64_t nodeLimit = options.restartNodes * lubyTerm(tries + 1);
         const bool won = search.attempt(start, probe ? std::max(allowance, options.probeAllowance) : allowance,
                                         nodeLimit, options.restartNodes != 0 ? tries + 1 : 0);
         if (won) {

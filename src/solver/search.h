@@ -31,6 +31,9 @@ struct SearchLimits {
     std::chrono::milliseconds timeLimit{2000};
     // Set from any thread to end the search early; it then answers Unknown.
     const std::atomic<bool>* cancel = nullptr;
+    // Positions to search at most, 0 for no bound: the same answer on any
+    // machine.
+    std::uint64_t nodeLimit = 0;
 };
 
 // Ways of searching, kept so that they can be measured against each other.
@@ -48,7 +51,7 @@ struct SearchOptions {
     int mobilityFrom = 100;
     // Positions with at most this many live tiles are first judged by their
     // values alone (see ValuePlan).
-    int valuePlanUpTo = 12;
+    int valuePlanUpTo = 8;
     // Balanced order: weights of the sums and of the tiles in line.
     int sumWeight = 1;
     int lineWeight = 2;
@@ -56,8 +59,12 @@ struct SearchOptions {
     // next term of 1, 1, 2, 1, 1, 2, 4, … and the next breaks ties otherwise
     // (0: a single attempt per round).
     std::uint64_t restartNodes = 2000;
-    // Swap-only steps allowed in every other attempt when restarting.
+    // Swap-only steps allowed in every probeEvery-th attempt when restarting.
     int probeAllowance = 8;
+    std::uint64_t probeEvery = 2;
+    // No such attempt before this many positions were searched: wins that
+    // clear at every step come first.
+    std::uint64_t probesAfter = 20000;
     // The swap-only allowances tried in turn.
     std::vector<int> swapRounds{0, 1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024};
 };
