@@ -12,7 +12,7 @@
 # every_program_is_installed fails while a program of src/app is missing here
 # or has no page.
 
-set(KALVENOR_PROGRAMS kalvenor kalvenor-replay)
+set(KALVENOR_PROGRAMS kalvenor kalvenor-replay kalvenor-solve)
 
 # Keep in step with SIZES in tools/render_icons.sh and kIconSizes in
 # src/platform/qt/main_window_widget.cpp.

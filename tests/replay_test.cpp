@@ -539,3 +539,40 @@ TEST(RandomUtf8InputTest, IsReplayedLineByLineWithValidJson)
 
 }  // namespace
 }  // namespace kalvenor
+
+namespace kalvenor {
+namespace {
+
+// A list that goes on after its final pair: the lines after it are not
+// played, and the replay says how many, after everything it said before,
+// which stays as it was.
+TEST(ReplayUnplayedTest, LinesAfterTheFinalPairAreCountedLast)
+{
+    const std::string won(solutionScript(1));
+    std::string longer = won;
+    for (int i = 0; i < 260; ++i)
+        longer += "\r\n" + std::string(i % 2 ? "91,11" : "1,91");
+
+    const std::vector<std::string> alone = jsonLines(replayScript(won));
+    const std::vector<ReplayRecord> records = replayScript(longer);
+    const std::vector<std::string> withMore = jsonLines(records);
+    ASSERT_EQ(withMore.size(), alone.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(withMore.begin(), withMore.end() - 1), alone);
+
+    const json last = json::parse(withMore.back());
+    EXPECT_EQ(last["notPlayed"]["afterFinalPairAtLine"], 111);
+    EXPECT_EQ(last["notPlayed"]["lines"], 260);
+    EXPECT_EQ(textLines(records.back()), "lines 112 to 371 not played: the game was won at line 111 (260 lines)\n");
+}
+
+TEST(ReplayUnplayedTest, NothingIsSaidWhenNothingFollowsOrNoGameWasWon)
+{
+    for (const std::string& script : {std::string(solutionScript(3)), std::string(solutionScript(3)) + "\r\n",
+                                      std::string("1,91\r\n91,11\r\n5,5\r\n")}) {
+        for (const ReplayRecord& record : replayScript(script))
+            EXPECT_FALSE(std::holds_alternative<UnplayedRecord>(record));
+    }
+}
+
+}  // namespace
+}  // namespace kalvenor

@@ -206,6 +206,8 @@ std::string jsonLine(const ReplayRecord& record)
         return lineJson(*line);
     if (const auto* settlement = std::get_if<SettlementRecord>(&record))
         return dumpLine(settlementJson(*settlement));
+    if (const auto* unplayed = std::get_if<UnplayedRecord>(&record))
+        return dumpLine(Json{{"notPlayed", {{"afterFinalPairAtLine", unplayed->finalLine}, {"lines", unplayed->lines}}}});
     return dumpLine(endJson(std::get<EndRecord>(record)));
 }
 
@@ -220,6 +222,10 @@ std::string textLines(const ReplayRecord& record)
         text += "\n\n";
         return text;
     }
+    if (const auto* unplayed = std::get_if<UnplayedRecord>(&record))
+        return "lines " + std::to_string(unplayed->finalLine + 1) + " to " +
+               std::to_string(unplayed->finalLine + unplayed->lines) + " not played: the game was won at line " +
+               std::to_string(unplayed->finalLine) + " (" + std::to_string(unplayed->lines) + " lines)\n";
     return {};
 }
 

@@ -7,14 +7,13 @@
 // FILE absent or "-" reads standard input. Exit status 0 when the replay ran,
 // 2 for bad arguments or an unreadable file.
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/command_input.h"
 #include "app/replay_json.h"
 #include "app/replay_session.h"
 
@@ -54,15 +53,6 @@ int fail(const std::string& message)
     return kExitUsage;
 }
 
-std::optional<ScriptEncoding> encodingNamed(std::string_view name)
-{
-    if (name == "utf-8" || name == "utf8" || name == "UTF-8")
-        return ScriptEncoding::Utf8;
-    if (name == "gbk" || name == "GBK")
-        return ScriptEncoding::Gbk;
-    return std::nullopt;
-}
-
 // Fills `args`; an error message when the command line is not understood.
 std::optional<std::string> parseArguments(const std::vector<std::string_view>& words, Arguments& args)
 {
@@ -100,35 +90,6 @@ std::optional<std::string> parseArguments(const std::vector<std::string_view>& w
             args.encoding = *encoding;
         }
     }
-    return std::nullopt;
-}
-
-// The whole of a stream as bytes; false when it cannot be read.
-bool readAll(std::FILE* stream, std::string& bytes)
-{
-    char buffer[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
-        bytes.append(buffer, got);
-    return std::ferror(stream) == 0;
-}
-
-// The script's bytes from FILE or standard input; an error message otherwise.
-std::optional<std::string> readInput(const std::string& file, std::string& bytes)
-{
-    if (file == "-") {
-        if (!readAll(stdin, bytes))
-            return "cannot read standard input: " + std::string(std::strerror(errno));
-        return std::nullopt;
-    }
-    std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (!stream)
-        return "cannot read " + file + ": " + std::strerror(errno);
-    const bool ok = readAll(stream, bytes);
-    const int error = errno;
-    std::fclose(stream);
-    if (!ok)
-        return "cannot read " + file + ": " + std::strerror(error);
     return std::nullopt;
 }
 

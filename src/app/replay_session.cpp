@@ -60,6 +60,7 @@ EndRecord endRecordOf(const Game& game)
     const TileRef hundred = findTileByValue(game, kTileCount);
     end.hundredEnabled = !hundred.isNull() && game.tk.enabled(hundred);
     end.stepLog = game.tk.stepText();
+    end.tileSelected = game.engine.firstSelected && tileExists(game, game.engine.selectedTile);
     return end;
 }
 
@@ -90,6 +91,8 @@ public:
 
     void linePlayed(const StepLine& line, ClickOutcome first, ClickOutcome second) override
     {
+        if (first.kind == ClickOutcome::Kind::Final || second.kind == ClickOutcome::Kind::Final)
+            finalLine_ = line.number;
         LineRecord record = lineRecordOf(game_, line);
         record.clicks = {first, second};
         emitLine(std::move(record));
@@ -105,6 +108,9 @@ public:
     {
         pending_.push_back(SettlementRecord{stats, tilesLeft, stats.clearedTiles == kTileCount, std::string(message)});
     }
+
+    // The line of the last final pair, 0 when there was none.
+    int finalLine() const { return finalLine_; }
 
     void flushSettlements()
     {
@@ -123,7 +129,18 @@ private:
     const Game& game_;
     const ReplaySink& sink_;
     std::vector<SettlementRecord> pending_;
+    int finalLine_ = 0;
 };
+
+// How many lines of the script come after line `number`.
+int linesAfter(std::string_view scriptGbk, int number)
+{
+    StepScriptReader lines(scriptGbk);
+    int last = 0;
+    while (const std::optional<StepLine> line = lines.next())
+        last = line->number;
+    return last > number ? last - number : 0;
+}
 
 }  // namespace
 
@@ -149,6 +166,10 @@ void replayScript(std::string_view scriptGbk, const ReplayOptions& options, cons
     recorder.flushSettlements();
     app.player().setObserver(nullptr);
     app.game().observer = nullptr;
+    if (recorder.finalLine() > 0) {
+        if (const int unplayed = linesAfter(scriptGbk, recorder.finalLine()); unplayed > 0)
+            sink(UnplayedRecord{recorder.finalLine(), unplayed});
+    }
 }
 
 std::vector<ReplayRecord> replayScript(std::string_view scriptGbk, const ReplayOptions& options)

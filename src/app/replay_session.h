@@ -64,14 +64,23 @@ struct EndRecord {
     std::int32_t hundredCooldown = 0;
     bool hundredEnabled = false;  // tile 100 is on the board and takes clicks
     std::string stepLog;
+    bool tileSelected = false;  // a first tile waits for its partner
 };
 
-using ReplayRecord = std::variant<LineRecord, SettlementRecord, EndRecord>;
+// The lines that followed the final pair: the game was over, they were not
+// played. Only given when there are any.
+struct UnplayedRecord {
+    int finalLine = 0;  // the line of the final pair
+    int lines = 0;      // how many lines came after it
+};
+
+using ReplayRecord = std::variant<LineRecord, SettlementRecord, EndRecord, UnplayedRecord>;
 using ReplaySink = std::function<void(const ReplayRecord&)>;
 
 // Replays `scriptGbk` on a fresh board and hands every record to `sink` as it
 // happens: the lines in order, each settlement right after the line inside
-// which it ran, the end record, then the closing settlement if any.
+// which it ran, the end record, then the closing settlement if any, and last
+// the lines left after a final pair if any.
 void replayScript(std::string_view scriptGbk, const ReplayOptions& options, const ReplaySink& sink);
 // The same, collected.
 std::vector<ReplayRecord> replayScript(std::string_view scriptGbk, const ReplayOptions& options = {});

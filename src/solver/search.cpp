@@ -1,0 +1,356 @@
+#include "solver/search.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "solver/legal_steps.h"
+#include "solver/value_plan.h"
+#include "solver/visited_table.h"
+
+namespace kalvenor::solver {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often, in positions entered, the clock and the cancel flag are read.
+constexpr std::uint64_t kCheckEvery = 128;
+
+bool sumOfTwoOthers(const Position& position, int value);
+int sumsWith(const Position& position, int value);
+
+class Search {
+public:
+    Search(const SearchLimits& limits, const SearchOptions& options)
+        : limits_(limits), options_(options), deadline_(Clock::now() + limits.timeLimit), plan_(options.valuePlanUpTo)
+    {
+    }
+
+    // One attempt with `allowance` swap-only steps per line of play, giving
+    // up after `nodeLimit` positions (0: never); `seed` breaks the ties of the
+    // step order differently (0: board order).
+    bool attempt(const Position& start, int allowance, std::uint64_t nodeLimit, std::uint64_t seed)
+    {
+        visited_.clear();
+        heldBack_ = false;
+        limited_ = false;
+        path_.clear();
+        attemptNodes_ = 0;
+        nodeLimit_ = nodeLimit;
+        seed_ = seed;
+        return explore(start, allowance);
+    }
+
+    bool stopped() const { return stopped_; }
+    bool heldBack() const { return heldBack_; }
+    bool limited() const { return limited_; }
+    std::uint64_t nodes() const { return nodes_; }
+    int mostCleared() const { return mostCleared_; }
+    const std::vector<Step>& path() const { return path_; }
+
+private:
+    bool timeIsUp()
+    {
+        if (stopped_)
+            return true;
+        if (nodes_ % kCheckEvery != 0)
+            return false;
+        if ((limits_.cancel && limits_.cancel->load(std::memory_order_relaxed)) || Clock::now() >= deadline_ ||
+            (limits_.nodeLimit != 0 && nodes_ >= limits_.nodeLimit))
+            stopped_ = true;
+        return stopped_;
+    }
+
+    bool explore(const Position& position, int allowance)
+    {
+        ++nodes_;
+        if (nodeLimit_ != 0 && ++attemptNodes_ > nodeLimit_)
+            limited_ = true;
+        mostCleared_ = std::max(mostCleared_, position.cleared());
+        if (position.won())
+            return true;
+        if (limited_ || timeIsUp() || hopeless(position) || !plan_.canFinish(position) || visited_.seen(position.hash(), allowance))
+            return false;
+
+        StepList steps;
+        legalSteps(position, steps);
+        for (const Step step : orderedClearing(position, steps.clearing)) {
+            Position child = position;
+            child.play(step);
+            if (tryStep(child, step, allowance))
+                return true;
+            if (stopped_ || limited_)
+                return false;
+        }
+        if (steps.swapOnly.empty())
+            return false;
+        if (allowance == 0) {
+            heldBack_ = true;
+            return false;
+        }
+        for (const Step step : steps.swapOnly) {
+            Position child = position;
+            child.play(step);
+            if (tryStep(child, step, allowance - 1))
+                return true;
+            if (stopped_ || limited_)
+                return false;
+        }
+        return false;
+    }
+
+    bool tryStep(const Position& child, Step step, int allowance)
+    {
+        path_.push_back(step);
+        if (explore(child, allowance))
+            return true;
+        path_.pop_back();
+        return false;
+    }
+
+    // The clearing steps in the order to try them, without those that
+    // clear tile 100 too early.
+    std::vector<Step> orderedClearing(const Position& position, const std::vector<Step>& steps) const
+    {
+        std::vector<std::pair<int, Step>> keyed;
+        keyed.reserve(steps.size());
+        NodeFacts facts(position);
+        for (const Step step : steps) {
+            const bool final = position.effectOf(step) == StepEffect::Final;
+            if (!final && stepResult(step.first, step.second) == kHundred &&
+                position.cleared() + 1 != kClearedBeforeFinal)
+                continue;
+            keyed.emplace_back(final ? -1 : keyOf(position, facts, step), step);
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Step> ordered;
+        ordered.reserve(keyed.size());
+        for (const auto& [key, step] : keyed)
+            ordered.push_back(step);
+        return ordered;
+    }
+
+    // What the order asks of a position, worked out once for all its steps.
+    struct NodeFacts {
+        explicit NodeFacts(const Position& position) : position_(position)
+        {
+            sums_.fill(-1);
+            for (int cell = 0; cell < kCells; ++cell) {
+                if (position.valueAt(cell) != 0) {
+                    ++inRow_[static_cast<std::size_t>(cell / kSide)];
+                    ++inColumn_[static_cast<std::size_t>(cell % kSide)];
+                }
+            }
+        }
+        int sumsWith(int value)
+        {
+            int& known = sums_[static_cast<std::size_t>(value)];
+            if (known < 0)
+                known = solver::sumsWith(position_, value);
+            return known;
+        }
+        // Tiles in line with an occupied cell, itself excepted.
+        int inLineWith(int cell) const
+        {
+            return inRow_[static_cast<std::size_t>(cell / kSide)] + inColumn_[static_cast<std::size_t>(cell % kSide)] - 2;
+        }
+
+    private:
+        const Position& position_;
+        std::array<int, kHundred + 1> sums_{};
+        std::array<int, kSide> inRow_{};
+        std::array<int, kSide> inColumn_{};
+    };
+
+    // Smaller first.
+    int keyOf(const Position& position, NodeFacts& facts, Step step) const
+    {
+        switch (options_.order) {
+        case SearchOptions::Order::AsListed:
+            return 0;
+        case SearchOptions::Order::Mobility:
+            if (position.liveCount() > options_.mobilityFrom)
+                return 0;
+            return -mobilityAfter(position, step);
+        case SearchOptions::Order::HighFirst:
+            return -stepResult(step.first, step.second);
+        case SearchOptions::Order::Richness:
+        case SearchOptions::Order::Balanced:
+            break;
+        }
+        const int target = stepResult(step.first, step.second);
+        const bool withHundred = step.first == kHundred || step.second == kHundred;
+        const int cleared = withHundred ? (step.first == kHundred ? step.second : step.first) : target;
+        const int emptied = position.cellOf(withHundred ? kHundred : cleared);
+        const int lineWeight = options_.order == SearchOptions::Order::Balanced ? options_.lineWeight : 0;
+        const int sumWeight = options_.order == SearchOptions::Order::Balanced ? options_.sumWeight : 1;
+        return (sumWeight * facts.sumsWith(cleared) + lineWeight * facts.inLineWith(emptied)) * 1024 + tieBreak(step);
+    }
+
+    static int mobilityAfter(const Position& position, Step step)
+    {
+        Position child = position;
+        child.play(step);
+        return clearingStepCount(child);
+    }
+
+    // A fixed pseudo-random number below 1024 for the step in this attempt.
+    int tieBreak(Step step) const
+    {
+        if (seed_ == 0)
+            return 0;
+        std::uint64_t z = seed_ * 0x9E3779B97F4A7C15ULL + (step.first * 128u + step.second);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return static_cast<int>((z ^ (z >> 31)) & 1023);
+    }
+
+    const SearchLimits& limits_;
+    const SearchOptions& options_;
+    Clock::time_point deadline_;
+    VisitedTable visited_;
+    ValuePlan plan_;
+    std::vector<Step> path_;
+    std::uint64_t nodes_ = 0;
+    std::uint64_t attemptNodes_ = 0;
+    std::uint64_t nodeLimit_ = 0;
+    std::uint64_t seed_ = 0;
+    bool limited_ = false;
+    int mostCleared_ = 0;
+    bool stopped_ = false;
+    bool heldBack_ = false;
+};
+
+// Two live tiles other than `value` and tile 100 sum to it (less 100).
+bool sumOfTwoOthers(const Position& position, int value)
+{
+    for (int a = 1; a < kHundred; ++a) {
+        if (a == value || !position.live(a))
+            continue;
+        const int b = value > a ? value - a : value + kHundred - a;
+        if (b > a && b != value && b < kHundred && position.live(b))
+            return true;
+    }
+    return false;
+}
+
+// How many sums among live values `value` takes part in: as the sum of two
+// others, or as one of two whose sum is live.
+int sumsWith(const Position& position, int value)
+{
+    int count = 0;
+    for (int a = 1; a < kHundred; ++a) {
+        if (a == value || !position.live(a))
+            continue;
+        const int b = value > a ? value - a : value + kHundred - a;
+        if (b > a && b != value && b < kHundred && position.live(b))
+            ++count;
+        const int sum = stepResult(value, a);
+        if (sum != value && sum != a && position.live(sum))
+            ++count;
+    }
+    return count;
+}
+
+// 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, …: the restart lengths.
+std::uint64_t lubyTerm(std::uint64_t i)
+{
+    for (;;) {
+        std::uint64_t k = 1;
+        while ((std::uint64_t{1} << k) - 1 < i)
+            ++k;
+        if ((std::uint64_t{1} << k) - 1 == i)
+            return std::uint64_t{1} << (k - 1);
+        i -= (std::uint64_t{1} << (k - 1)) - 1;
+    }
+}
+
+int countSwapOnly(Position position, const std::vector<Step>& steps)
+{
+    int count = 0;
+    for (const Step step : steps)
+        count += position.play(step) == StepEffect::SwapOnly ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+bool hopeless(const Position& position)
+{
+    if (position.won())
+        return false;
+    // Tile 100 goes as the tile before the final pair.
+    const bool finalPairNext = position.cleared() == kClearedBeforeFinal;
+    if (position.live(kHundred) == finalPairNext)
+        return true;
+    // Cells never fill again, so a tile alone in its row and its column can
+    // never be clicked with a partner: it can take part in no swap, the final
+    // pair included, and can only go as the result of two other tiles.
+    std::array<int, kSide> inRow{};
+    std::array<int, kSide> inColumn{};
+    for (int cell = 0; cell < kCells; ++cell) {
+        if (position.valueAt(cell) != 0) {
+            ++inRow[static_cast<std::size_t>(cell / kSide)];
+            ++inColumn[static_cast<std::size_t>(cell % kSide)];
+        }
+    }
+    const auto alone = [&](int value) {
+        const int cell = position.cellOf(value);
+        return inRow[static_cast<std::size_t>(cell / kSide)] == 1 && inColumn[static_cast<std::size_t>(cell % kSide)] == 1;
+    };
+    bool finalPairLeft = false;
+    for (int value = 1; value < kHundred / 2 && !finalPairLeft; ++value) {
+        finalPairLeft = position.live(value) && position.live(kHundred - value) && !alone(value) &&
+                        !alone(kHundred - value);
+    }
+    if (!finalPairLeft)
+        return true;
+    for (int value = 1; value < kHundred; ++value) {
+        if (position.live(value) && alone(value) && !sumOfTwoOthers(position, value))
+            return true;
+    }
+    return false;
+}
+
+SearchResult solve(const Position& start, const SearchLimits& limits, const SearchOptions& options)
+{
+    const Clock::time_point began = Clock::now();
+    SearchResult result;
+    Search search(limits, options);
+    std::size_t round = 0;
+    std::uint64_t tries = 0;
+    while (round < options.swapRounds.size()) {
+        const int allowance = options.swapRounds[round];
+        // With restarts, every other attempt may also make a few swap-only
+        // steps; only an attempt with the round's own allowance can prove.
+        const bool probe = options.restartNodes != 0 && search.nodes() >= options.probesAfter &&
+                           tries % options.probeEvery == options.probeEvery - 1;
+        const std::uint64_t nodeLimit = options.restartNodes * lubyTerm(tries + 1);
+        const bool won = search.attempt(start, probe ? std::max(allowance, options.probeAllowance) : allowance,
+                                        nodeLimit, options.restartNodes != 0 ? tries + 1 : 0);
+        if (won) {
+            result.verdict = Verdict::Win;
+            result.steps = search.path();
+            result.swapOnlySteps = countSwapOnly(start, result.steps);
+            break;
+        }
+        if (search.stopped())
+            break;
+        ++tries;
+        if (search.limited() || probe)
+            continue;
+        if (!search.heldBack()) {
+            result.verdict = Verdict::None;
+            break;
+        }
+        ++round;
+        tries = 0;
+    }
+    result.nodes = search.nodes();
+    result.mostCleared = search.mostCleared();
+    result.milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
+    return result;
+}
+
+}  // namespace kalvenor::solver

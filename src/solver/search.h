@@ -1,0 +1,86 @@
+#pragma once
+
+// Looks for a winning continuation from a position, or proves that none
+// exists, within a time limit; another thread may cancel it.
+//
+// Depth-first over the player's legal steps, steps that clear a tile first,
+// those clearing a value that takes part in few sums and emptying a cell with
+// few tiles in line first. Swap-only steps (their result tile is gone) are
+// allowed in rounds: none in the first round, then a growing number per line
+// of play. A position already entered with as many swap-only steps in hand is
+// not searched again, nor one that cannot win (tile 100 gone too early, no
+// final pair left, a lone tile no sum can clear, values that cannot be
+// cleared down to a final pair whatever their places). Attempts restart with
+// growing node limits and other tie-breaks, every other one with a few
+// swap-only steps allowed. When an attempt of a round runs to its end without
+// once being held back by its allowance, every reachable position has been
+// seen: no win exists.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "solver/position.h"
+
+namespace kalvenor::solver {
+
+enum class Verdict { Win, None, Unknown };
+
+struct SearchLimits {
+    std::chrono::milliseconds timeLimit{2000};
+    // Set from any thread to end the search early; it then answers Unknown.
+    const std::atomic<bool>* cancel = nullptr;
+    // Positions to search at most, 0 for no bound: the same answer on any
+    // machine.
+    std::uint64_t nodeLimit = 0;
+};
+
+// Ways of searching, kept so that they can be measured against each other.
+struct SearchOptions {
+    enum class Order {
+        AsListed,  // steps in board order
+        Mobility,  // steps leaving the most clearing steps first
+        HighFirst, // steps clearing the highest value first
+        Richness,  // steps clearing the value that takes part in the fewest sums first
+        Balanced,  // as Richness, also counting the tiles in line with the cell emptied
+    };
+    Order order = Order::Balanced;
+    // Positions with more live tiles than this keep board order (counting
+    // every child's steps costs more than it saves there).
+    int mobilityFrom = 100;
+    // Positions with at most this many live tiles are first judged by their
+    // values alone (see ValuePlan).
+    int valuePlanUpTo = 8;
+    // Balanced order: weights of the sums and of the tiles in line.
+    int sumWeight = 1;
+    int lineWeight = 2;
+    // Restarts: an attempt gives up after this many positions times the
+    // next term of 1, 1, 2, 1, 1, 2, 4, … and the next breaks ties otherwise
+    // (0: a single attempt per round).
+    std::uint64_t restartNodes = 2000;
+    // Swap-only steps allowed in every probeEvery-th attempt when restarting.
+    int probeAllowance = 8;
+    std::uint64_t probeEvery = 2;
+    // No such attempt before this many positions were searched: wins that
+    // clear at every step come first.
+    std::uint64_t probesAfter = 20000;
+    // The swap-only allowances tried in turn.
+    std::vector<int> swapRounds{0, 1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024};
+};
+
+struct SearchResult {
+    Verdict verdict = Verdict::Unknown;
+    std::vector<Step> steps;  // the winning continuation
+    int swapOnlySteps = 0;    // steps of it that clear nothing
+    std::uint64_t nodes = 0;  // positions entered
+    int mostCleared = 0;      // the most tiles cleared on any line searched
+    std::int64_t milliseconds = 0;
+};
+
+SearchResult solve(const Position& start, const SearchLimits& limits, const SearchOptions& options = {});
+
+// No win can follow: tile 100 is gone, or no two live tiles sum to 100.
+bool hopeless(const Position& position);
+
+}  // namespace kalvenor::solver

@@ -1,0 +1,160 @@
+// The solver's own copy of the rules against the game's move engine: the
+// same steps from the same board must do the same thing, step by step, and
+// leave the same board.
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/replay_session.h"
+#include "demo/builtin_solutions.h"
+#include "demo/step_script.h"
+#include "solver/legal_steps.h"
+#include "solver/position.h"
+
+namespace kalvenor {
+namespace {
+
+using solver::Position;
+using solver::Step;
+using solver::StepEffect;
+
+struct Played {
+    std::string script;
+    std::vector<StepEffect> effects;
+    std::vector<int> results;  // the value each step names
+    Position after = Position::fresh();
+};
+
+// Random legal steps from the fresh board; `clearingShare` of them chosen
+// among the clearing steps when there are any. Stops at a win or when no step
+// is left.
+Played randomGame(std::uint32_t seed, int length, double clearingShare)
+{
+    std::mt19937 random(seed);
+    Played played;
+    solver::StepList steps;
+    for (int i = 0; i < length && !played.after.won(); ++i) {
+        solver::legalSteps(played.after, steps);
+        const bool clear = !steps.clearing.empty() &&
+                           (steps.swapOnly.empty() || std::uniform_real_distribution<>(0, 1)(random) < clearingShare);
+        const std::vector<Step>& pool = clear ? steps.clearing : steps.swapOnly;
+        if (pool.empty())
+            break;
+        Step step = pool[random() % pool.size()];
+        if (random() % 2)
+            std::swap(step.first, step.second);
+        played.script += solver::stepLine(step) + "\r\n";
+        played.results.push_back(solver::stepResult(step.first, step.second));
+        played.effects.push_back(played.after.play(step));
+    }
+    return played;
+}
+
+int hundredRestOf(const EndRecord& end)
+{
+    if (end.hundredEnabled)
+        return 0;
+    return std::max(1, solver::kHundredRest - end.hundredCooldown);
+}
+
+class SolverRulesTest : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(SolverRulesTest, EveryStepDoesWhatTheMoveEngineDoes)
+{
+    for (const double clearingShare : {1.0, 0.9, 0.6}) {
+        std::mt19937 lengths(GetParam());
+        const int length = 20 + static_cast<int>(lengths() % 200);
+        const Played played = randomGame(GetParam(), length, clearingShare);
+        const std::vector<ReplayRecord> records = replayScript(played.script);
+
+        std::size_t step = 0;
+        for (const ReplayRecord& record : records) {
+            const auto* line = std::get_if<LineRecord>(&record);
+            if (!line)
+                continue;
+            ASSERT_LT(step, played.effects.size());
+            ASSERT_FALSE(line->skipped) << "line " << line->number;
+            ASSERT_EQ(line->clicks.size(), 2u);
+            const ClickOutcome outcome = line->clicks[1];
+            switch (played.effects[step]) {
+            case StepEffect::SwapOnly:
+                EXPECT_EQ(outcome.kind, ClickOutcome::Kind::SwapOnly) << "line " << line->number;
+                break;
+            case StepEffect::Cleared:
+                EXPECT_EQ(outcome.kind, ClickOutcome::Kind::Cleared) << "line " << line->number;
+                EXPECT_EQ(outcome.value, played.results[step]) << "line " << line->number;
+                break;
+            case StepEffect::Final:
+                EXPECT_EQ(outcome.kind, ClickOutcome::Kind::Final) << "line " << line->number;
+                break;
+            }
+            ++step;
+        }
+        EXPECT_EQ(step, played.effects.size());
+
+        if (played.after.won())
+            continue;
+        const auto* end = [&records]() -> const EndRecord* {
+            for (const ReplayRecord& record : records)
+                if (const auto* found = std::get_if<EndRecord>(&record))
+                    return found;
+            return nullptr;
+        }();
+        ASSERT_NE(end, nullptr);
+        for (int cell = 0; cell < solver::kCells; ++cell)
+            EXPECT_EQ(end->cells[static_cast<std::size_t>(cell)], played.after.valueAt(cell)) << "cell " << cell;
+        EXPECT_EQ(end->stats.clearedTiles, played.after.cleared());
+        if (played.after.live(solver::kHundred)) {
+            EXPECT_EQ(hundredRestOf(*end), played.after.hundredRest());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SolverRulesTest, ::testing::Values(1u, 2u, 3u, 20240901u, 7u, 1919u, 424242u, 99u));
+
+// The three built-in games, step by step through the solver's rules: every
+// line legal for a player (tile 100 never clicked at rest), the same steps
+// clear nothing as in the game, and each ends won.
+TEST(SolverRulesTest, BuiltInSolutionsArePlayersGames)
+{
+    for (int n = 1; n <= kSolutionCount; ++n) {
+        Position position = Position::fresh();
+        int swapOnly = 0;
+        for (const StepLine& line : readStepScript(solutionScript(n))) {
+            const Step step{static_cast<std::uint8_t>(line.first), static_cast<std::uint8_t>(line.second)};
+            ASSERT_TRUE(position.legal(step)) << "solution " << n << " line " << line.number;
+            swapOnly += position.play(step) == StepEffect::SwapOnly ? 1 : 0;
+        }
+        EXPECT_TRUE(position.won()) << "solution " << n;
+        EXPECT_EQ(swapOnly, (std::array{12, 2, 0})[static_cast<std::size_t>(n - 1)]) << "solution " << n;
+    }
+}
+
+TEST(SolverRulesTest, RestingHundredTakesNoClick)
+{
+    Position position = Position::fresh();
+    ASSERT_EQ(position.play(Step{91, 100}), StepEffect::Cleared);  // clears 91, tile 100 to 91's cell
+    EXPECT_EQ(position.hundredRest(), solver::kHundredRest);
+    EXPECT_FALSE(position.clickable(100));
+    solver::StepList steps;
+    solver::legalSteps(position, steps);
+    for (const Step step : steps.clearing)
+        EXPECT_TRUE(step.first != 100 && step.second != 100);
+    for (const Step step : steps.swapOnly)
+        EXPECT_TRUE(step.first != 100 && step.second != 100);
+    // Three clearings without it wake it again.
+    position.play(Step{1, 11});
+    position.play(Step{2, 11});
+    EXPECT_FALSE(position.clickable(100));
+    position.play(Step{3, 11});
+    EXPECT_TRUE(position.clickable(100));
+}
+
+}  // namespace
+}  // namespace kalvenor
