@@ -151,6 +151,9 @@ private slots:
     void escapeAloneCloses_data();
     void escapeAloneCloses();
     void closeBoxEndsTheGame();
+    void releaseClicksTheTileUnderThePointer_data();
+    void releaseClicksTheTileUnderThePointer();
+    void hoverFollowsAHeldButton();
     void disabledTileGivesItsClicksToTheWindow();
     void finalPairRemovesTheClickedTileSafely();
     void exitButtonEndsADemonstration_data();
@@ -165,6 +168,7 @@ private:
     Ref tile(int value);
     QWidget* stepBoxEditor() { return qobject_cast<StepBox*>(tk().widget(tk().stepBox()))->editor(); }
     void click(int value, Qt::MouseButton button = Qt::LeftButton);
+    QPoint centreOf(int value);
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<Session> session_;
@@ -442,6 +446,69 @@ void MainWindowTest::closeBoxEndsTheGame()
     // Whatever the game still asks afterwards is answered at once.
     QCOMPARE(tk().messageBox("still there?", msgbox::YesNo), msgbox::ResultNo);
     QCOMPARE(tk().popupMenu({{MenuId::Exit, 1, "退出"}}, {10, 10}), MenuId::None);
+}
+
+QPoint MainWindowTest::centreOf(int value)
+{
+    const Rect r = tk().geometry(tile(value));
+    return {r.left + r.width / 2, r.top + r.height / 2};
+}
+
+// The release is the click, on the tile under the pointer, whichever tile
+// the button went down on.
+void MainWindowTest::releaseClicksTheTileUnderThePointer_data()
+{
+    QTest::addColumn<int>("selectedBefore");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("pressOn");
+    QTest::addColumn<int>("releaseOn");
+    QTest::addColumn<bool>("releasedTileSelected");
+    QTest::newRow("left: the tile released on is selected") << 0 << int(Qt::LeftButton) << 1 << 2 << true;
+    QTest::newRow("left: pressed elsewhere, released on a tile off the line") << 1 << int(Qt::LeftButton) << 55 << 13 << false;
+    QTest::newRow("right: released on the selected tile cancels it") << 1 << int(Qt::RightButton) << 5 << 1 << false;
+}
+
+void MainWindowTest::releaseClicksTheTileUnderThePointer()
+{
+    QFETCH(int, selectedBefore);
+    QFETCH(int, button);
+    QFETCH(int, pressOn);
+    QFETCH(int, releaseOn);
+    QFETCH(bool, releasedTileSelected);
+    const auto mouseButton = Qt::MouseButton(button);
+    if (selectedBefore)
+        click(selectedBefore);
+    const Ref released = tile(releaseOn);
+    QWindow* native = window().windowHandle();
+    QTest::mousePress(native, mouseButton, {}, centreOf(pressOn));
+    QTest::mouseMove(native, centreOf(releaseOn));
+    QTest::mouseRelease(native, mouseButton, {}, centreOf(releaseOn));
+    // Selected: blue outer stops; a click on a tile off the selected one's
+    // row and column is refused in the title; a right click on the selected
+    // tile cancels it.
+    const Colour blue{0, 0, 255};
+    if (releasedTileSelected)
+        QTRY_COMPARE(tk().stops(released).c1, blue);
+    else if (button == Qt::RightButton)
+        QTRY_VERIFY(tk().stops(released).c1 != blue);
+    else
+        QTRY_COMPARE(tk().caption(tk().mainWindow()), std::string(texts::kRefused));
+}
+
+void MainWindowTest::hoverFollowsAHeldButton()
+{
+    QWindow* native = window().windowHandle();
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        QTest::mousePress(native, button, {}, centreOf(1));
+        QTest::mouseMove(native, centreOf(5));
+        QTRY_COMPARE(tk().border(tile(5)), BorderStyle::RaisedFrame);
+        QTest::mouseMove(native, centreOf(6));
+        QTRY_COMPARE(tk().border(tile(6)), BorderStyle::RaisedFrame);
+        QCOMPARE(tk().border(tile(5)), BorderStyle::ThinSunken);
+        // Let go off the board, on the step box.
+        const Rect box = tk().geometry(tk().stepBox());
+        QTest::mouseRelease(native, button, {}, QPoint(box.left + 5, box.top + 5));
+    }
 }
 
 void MainWindowTest::disabledTileGivesItsClicksToTheWindow()

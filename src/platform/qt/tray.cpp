@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -41,8 +42,10 @@ Tray::Tray(const QIcon& icon) : icon_(icon)
     // native interface is a QObject (its one base) whose header Qt keeps
     // private.
     if (auto* native = reinterpret_cast<QObject*>(QGuiApplication::platformNativeInterface())) {
-        if (native->metaObject()->indexOfSignal("systemTrayWindowChanged(QScreen*)") >= 0)
-            connect(native, SIGNAL(systemTrayWindowChanged(QScreen*)), this, SLOT(notificationAreaChanged()));
+        const int signal = native->metaObject()->indexOfSignal("systemTrayWindowChanged(QScreen*)");
+        const int slot = metaObject()->indexOfSlot("notificationAreaChanged()");
+        if (signal >= 0 && slot >= 0)
+            connect(native, native->metaObject()->method(signal), this, metaObject()->method(slot));
     }
 }
 
