@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -160,6 +162,7 @@ private slots:
     void exitButtonEndsADemonstration();
     void ctrlBReplaysTheClipboard_data();
     void ctrlBReplaysTheClipboard();
+    void stepBoxNeverWrapsALine();
     void boardScreenshot();
 
 private:
@@ -633,6 +636,22 @@ void MainWindowTest::ctrlBReplaysTheClipboard_data()
     QTest::newRow("Ctrl+Shift+B") << (Qt::ControlModifier | Qt::ShiftModifier) << false;
     QTest::newRow("Ctrl+Alt+B") << (Qt::ControlModifier | Qt::AltModifier) << false;
     QTest::newRow("B") << Qt::KeyboardModifiers() << false;
+}
+
+// One step a line, however narrow the box: the widest line of the built-in
+// solutions, "100,90", stays on one line.
+void MainWindowTest::stepBoxNeverWrapsALine()
+{
+    tk().appendStepText("01,91\r\n100,90\r\n100,100\r\n");
+    auto* editor = qobject_cast<QPlainTextEdit*>(stepBoxEditor());
+    QVERIFY(editor);
+    editor->viewport()->repaint();
+    QTextDocument* document = editor->document();
+    QCOMPARE(document->blockCount(), 4);  // the empty line after the last break
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QVERIFY(block.layout());
+        QVERIFY2(block.layout()->lineCount() <= 1, qPrintable(block.text()));
+    }
 }
 
 void MainWindowTest::ctrlBReplaysTheClipboard()
