@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QPointer>
@@ -163,6 +165,7 @@ private slots:
     void ctrlBReplaysTheClipboard_data();
     void ctrlBReplaysTheClipboard();
     void stepBoxNeverWrapsALine();
+    void qtsOwnTextsAreChinese();
     void boardScreenshot();
 
 private:
@@ -652,6 +655,35 @@ void MainWindowTest::stepBoxNeverWrapsALine()
         QVERIFY(block.layout());
         QVERIFY2(block.layout()->lineCount() <= 1, qPrintable(block.text()));
     }
+}
+
+// Whatever the locale (the suite runs under C): the buttons of the boxes and
+// the step box's context menu speak Chinese.
+void MainWindowTest::qtsOwnTextsAreChinese()
+{
+    QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("?"),
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+    // A mnemonic stands after the word, as "是(&Y)", in Chinese desktops.
+    const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)$"));
+    auto word = [&](QMessageBox::StandardButton which) { return box.button(which)->text().remove(mnemonic); };
+    QCOMPARE(word(QMessageBox::Ok), QStringLiteral("确定"));
+    QCOMPARE(word(QMessageBox::Cancel), QStringLiteral("取消"));
+    QCOMPARE(word(QMessageBox::Yes), QStringLiteral("是"));
+    QCOMPARE(word(QMessageBox::No), QStringLiteral("否"));
+
+    auto* editor = qobject_cast<QPlainTextEdit*>(stepBoxEditor());
+    std::unique_ptr<QMenu> menu(editor->createStandardContextMenu());
+    const QRegularExpression english(QStringLiteral("[A-Za-z]{2,}"));
+    int shown = 0;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++shown;
+        // The words, not the shortcut shown after a tab ("Ctrl+C").
+        const QString words = action->text().section(QLatin1Char('\t'), 0, 0);
+        QVERIFY2(!english.match(words).hasMatch(), qPrintable(action->text()));
+    }
+    QVERIFY(shown >= 2);  // copy and select all at least
 }
 
 void MainWindowTest::ctrlBReplaysTheClipboard()
