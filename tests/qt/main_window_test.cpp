@@ -7,7 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -151,12 +155,17 @@ private slots:
     void escapeAloneCloses_data();
     void escapeAloneCloses();
     void closeBoxEndsTheGame();
+    void releaseClicksTheTileUnderThePointer_data();
+    void releaseClicksTheTileUnderThePointer();
+    void hoverFollowsAHeldButton();
     void disabledTileGivesItsClicksToTheWindow();
     void finalPairRemovesTheClickedTileSafely();
     void exitButtonEndsADemonstration_data();
     void exitButtonEndsADemonstration();
     void ctrlBReplaysTheClipboard_data();
     void ctrlBReplaysTheClipboard();
+    void stepBoxNeverWrapsALine();
+    void qtsOwnTextsAreChinese();
     void boardScreenshot();
 
 private:
@@ -165,6 +174,7 @@ private:
     Ref tile(int value);
     QWidget* stepBoxEditor() { return qobject_cast<StepBox*>(tk().widget(tk().stepBox()))->editor(); }
     void click(int value, Qt::MouseButton button = Qt::LeftButton);
+    QPoint centreOf(int value);
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<Session> session_;
@@ -444,6 +454,69 @@ void MainWindowTest::closeBoxEndsTheGame()
     QCOMPARE(tk().popupMenu({{MenuId::Exit, 1, "退出"}}, {10, 10}), MenuId::None);
 }
 
+QPoint MainWindowTest::centreOf(int value)
+{
+    const Rect r = tk().geometry(tile(value));
+    return {r.left + r.width / 2, r.top + r.height / 2};
+}
+
+// The release is the click, on the tile under the pointer, whichever tile
+// the button went down on.
+void MainWindowTest::releaseClicksTheTileUnderThePointer_data()
+{
+    QTest::addColumn<int>("selectedBefore");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("pressOn");
+    QTest::addColumn<int>("releaseOn");
+    QTest::addColumn<bool>("releasedTileSelected");
+    QTest::newRow("left: the tile released on is selected") << 0 << int(Qt::LeftButton) << 1 << 2 << true;
+    QTest::newRow("left: pressed elsewhere, released on a tile off the line") << 1 << int(Qt::LeftButton) << 55 << 13 << false;
+    QTest::newRow("right: released on the selected tile cancels it") << 1 << int(Qt::RightButton) << 5 << 1 << false;
+}
+
+void MainWindowTest::releaseClicksTheTileUnderThePointer()
+{
+    QFETCH(int, selectedBefore);
+    QFETCH(int, button);
+    QFETCH(int, pressOn);
+    QFETCH(int, releaseOn);
+    QFETCH(bool, releasedTileSelected);
+    const auto mouseButton = Qt::MouseButton(button);
+    if (selectedBefore)
+        click(selectedBefore);
+    const Ref released = tile(releaseOn);
+    QWindow* native = window().windowHandle();
+    QTest::mousePress(native, mouseButton, {}, centreOf(pressOn));
+    QTest::mouseMove(native, centreOf(releaseOn));
+    QTest::mouseRelease(native, mouseButton, {}, centreOf(releaseOn));
+    // Selected: blue outer stops; a click on a tile off the selected one's
+    // row and column is refused in the title; a right click on the selected
+    // tile cancels it.
+    const Colour blue{0, 0, 255};
+    if (releasedTileSelected)
+        QTRY_COMPARE(tk().stops(released).c1, blue);
+    else if (button == Qt::RightButton)
+        QTRY_VERIFY(tk().stops(released).c1 != blue);
+    else
+        QTRY_COMPARE(tk().caption(tk().mainWindow()), std::string(texts::kRefused));
+}
+
+void MainWindowTest::hoverFollowsAHeldButton()
+{
+    QWindow* native = window().windowHandle();
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        QTest::mousePress(native, button, {}, centreOf(1));
+        QTest::mouseMove(native, centreOf(5));
+        QTRY_COMPARE(tk().border(tile(5)), BorderStyle::RaisedFrame);
+        QTest::mouseMove(native, centreOf(6));
+        QTRY_COMPARE(tk().border(tile(6)), BorderStyle::RaisedFrame);
+        QCOMPARE(tk().border(tile(5)), BorderStyle::ThinSunken);
+        // Let go off the board, on the step box.
+        const Rect box = tk().geometry(tk().stepBox());
+        QTest::mouseRelease(native, button, {}, QPoint(box.left + 5, box.top + 5));
+    }
+}
+
 void MainWindowTest::disabledTileGivesItsClicksToTheWindow()
 {
     const Ref hundred = tile(100);
@@ -566,6 +639,51 @@ void MainWindowTest::ctrlBReplaysTheClipboard_data()
     QTest::newRow("Ctrl+Shift+B") << (Qt::ControlModifier | Qt::ShiftModifier) << false;
     QTest::newRow("Ctrl+Alt+B") << (Qt::ControlModifier | Qt::AltModifier) << false;
     QTest::newRow("B") << Qt::KeyboardModifiers() << false;
+}
+
+// One step a line, however narrow the box: the widest line of the built-in
+// solutions, "100,90", stays on one line.
+void MainWindowTest::stepBoxNeverWrapsALine()
+{
+    tk().appendStepText("01,91\r\n100,90\r\n100,100\r\n");
+    auto* editor = qobject_cast<QPlainTextEdit*>(stepBoxEditor());
+    QVERIFY(editor);
+    editor->viewport()->repaint();
+    QTextDocument* document = editor->document();
+    QCOMPARE(document->blockCount(), 4);  // the empty line after the last break
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QVERIFY(block.layout());
+        QVERIFY2(block.layout()->lineCount() <= 1, qPrintable(block.text()));
+    }
+}
+
+// Whatever the locale (the suite runs under C): the buttons of the boxes and
+// the step box's context menu speak Chinese.
+void MainWindowTest::qtsOwnTextsAreChinese()
+{
+    QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("?"),
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+    // A mnemonic stands after the word, as "是(&Y)", in Chinese desktops.
+    const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)$"));
+    auto word = [&](QMessageBox::StandardButton which) { return box.button(which)->text().remove(mnemonic); };
+    QCOMPARE(word(QMessageBox::Ok), QStringLiteral("确定"));
+    QCOMPARE(word(QMessageBox::Cancel), QStringLiteral("取消"));
+    QCOMPARE(word(QMessageBox::Yes), QStringLiteral("是"));
+    QCOMPARE(word(QMessageBox::No), QStringLiteral("否"));
+
+    auto* editor = qobject_cast<QPlainTextEdit*>(stepBoxEditor());
+    std::unique_ptr<QMenu> menu(editor->createStandardContextMenu());
+    const QRegularExpression english(QStringLiteral("[A-Za-z]{2,}"));
+    int shown = 0;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++shown;
+        // The words, not the shortcut shown after a tab ("Ctrl+C").
+        const QString words = action->text().section(QLatin1Char('\t'), 0, 0);
+        QVERIFY2(!english.match(words).hasMatch(), qPrintable(action->text()));
+    }
+    QVERIFY(shown >= 2);  // copy and select all at least
 }
 
 void MainWindowTest::ctrlBReplaysTheClipboard()

@@ -14,6 +14,7 @@
 
 #include "platform/leading_integer.h"
 #include "platform/qt/address_opener.h"
+#include "platform/qt/chinese_translations.h"
 #include "platform/qt/demo_control_window.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/message_box.h"
@@ -86,6 +87,7 @@ QtToolkit::QtToolkit(std::string iniFile) : settings_(std::move(iniFile)), mainW
     // The program ends when MainWindow is destroyed, not when its last
     // visible window closes (it may be hidden in the notification area).
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    installChineseTranslations();
     clock_.start();
     reseedRandom();
 
@@ -605,7 +607,11 @@ void QtToolkit::setTrayIcon(std::string_view tip)
     if (quit_)
         return;
     if (!tray_) {
-        // Without a notification area the icon waits for one to appear.
+        // Without a notification area the icon waits for one to appear on
+        // X11, the one platform that tells when one does; elsewhere the game
+        // simply has no icon.
+        if (!QSystemTrayIcon::isSystemTrayAvailable() && QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
         tray_ = new Tray(mainWidget_->icon());
         Tray* tray = tray_.data();
         QObject::connect(tray, &Tray::activated, tray, [this, tray](int code) {

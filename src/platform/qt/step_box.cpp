@@ -133,6 +133,8 @@ void StepBox::buildEditor()
     edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // One step a line: "100,90" is wider than the box, and is never broken.
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     edit->setFocusPolicy(Qt::StrongFocus);
     edit->setAttribute(Qt::WA_NoMousePropagation);

@@ -1,6 +1,7 @@
 #include "platform/qt/tile_widget.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 #include <QImage>
 #include <QMouseEvent>
@@ -192,16 +193,19 @@ void TileWidget::paintCaption(QPainter& painter, const QRect& content) const
 
 void TileWidget::mousePressEvent(QMouseEvent* event)
 {
-    // Taken here, so that the release comes back to this tile.
+    // Taken here; Qt brings the release and the moves back to this tile.
     event->accept();
 }
 
 void TileWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    // A press that wandered off the tile before its release is no click.
-    if (!rect().contains(event->position().toPoint()))
+    // A button pressed here and released elsewhere: the release belongs to
+    // whatever stands under the pointer, as if it had been pressed there.
+    if (!rect().contains(event->position().toPoint())) {
+        passToWidgetUnderPointer(*event);
         return;
+    }
     // The handler may destroy this tile: nothing of it is touched afterwards.
     if (event->button() == Qt::LeftButton)
         emit leftReleased();
@@ -214,6 +218,26 @@ void TileWidget::mouseMoveEvent(QMouseEvent* event)
     event->accept();
     if (rect().contains(event->position().toPoint()))
         emit mouseMoved();
+    else if (event->buttons() != Qt::NoButton)
+        passToWidgetUnderPointer(*event);  // hover follows the pointer while a button is held
+}
+
+void TileWidget::passToWidgetUnderPointer(const QMouseEvent& event)
+{
+    QWidget* window = parentWidget();
+    if (!window)
+        return;
+    const QPoint inWindow = mapToParent(event.position().toPoint());
+    QWidget* target = window->childAt(inWindow);
+    if (!target)
+        target = window;
+    if (target == this)
+        return;
+    // Posted, not sent: the game's handler may destroy this tile, whose own
+    // event handler is still running here.
+    const QPointF local = target->mapFrom(window, inWindow);
+    QCoreApplication::postEvent(target, new QMouseEvent(event.type(), local, event.globalPosition(), event.button(),
+                                                        event.buttons(), event.modifiers()));
 }
 
 }  // namespace kalvenor

@@ -63,6 +63,7 @@ private:
     void paintFrame(QPainter& painter) const;
     void paintGradient(QPainter& painter, const QRect& content) const;
     void paintCaption(QPainter& painter, const QRect& content) const;
+    void passToWidgetUnderPointer(const QMouseEvent& event);
 
     QString caption_;
     BorderStyle border_ = BorderStyle::ThinSunken;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -41,8 +42,10 @@ Tray::Tray(const QIcon& icon) : icon_(icon)
     // native interface is a QObject (its one base) whose header Qt keeps
     // private.
     if (auto* native = reinterpret_cast<QObject*>(QGuiApplication::platformNativeInterface())) {
-        if (native->metaObject()->indexOfSignal("systemTrayWindowChanged(QScreen*)") >= 0)
-            connect(native, SIGNAL(systemTrayWindowChanged(QScreen*)), this, SLOT(notificationAreaChanged()));
+        const int signal = native->metaObject()->indexOfSignal("systemTrayWindowChanged(QScreen*)");
+        const int slot = metaObject()->indexOfSlot("notificationAreaChanged()");
+        if (signal >= 0 && slot >= 0)
+            connect(native, native->metaObject()->method(signal), this, metaObject()->method(slot));
     }
 }
 
@@ -60,6 +63,20 @@ void Tray::show(const QString& tip)
     // the icon comes only with a notification area.
     if (!QSystemTrayIcon::isSystemTrayAvailable() && QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
+    icon_.show();
+}
+
+bool Tray::isVisible() const
+{
+    return icon_.isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void Tray::notificationAreaChanged()
+{
+    // Qt places the icon only when it is shown: show it again in the new area.
+    if (!wanted_ || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    icon_.hide();
     icon_.show();
 }
 
