@@ -80,20 +80,6 @@ void Tray::notificationAreaChanged()
     icon_.show();
 }
 
-bool Tray::isVisible() const
-{
-    return icon_.isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
-}
-
-void Tray::notificationAreaChanged()
-{
-    // Qt places the icon only when it is shown: show it again in the new area.
-    if (!wanted_ || !QSystemTrayIcon::isSystemTrayAvailable())
-        return;
-    icon_.hide();
-    icon_.show();
-}
-
 int Tray::codeOf(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
