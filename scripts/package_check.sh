@@ -80,11 +80,13 @@ check_installed_metadata() {
     icon=$(sed -n 's/^Icon=//p' "/usr/share/applications/$APP_ID.desktop")
     [[ -f /usr/share/icons/hicolor/scalable/apps/$icon.svg && -f /usr/share/icons/hicolor/48x48/apps/$icon.png ]] \
         || fail "the desktop entry's icon $icon is not installed"
-    local program
-    for program in kalvenor kalvenor-replay; do
+    local program programs
+    programs=$(sed -n 's|^/usr/bin/||p' "$WORK/files")
+    for program in $programs; do
         man -w "$program" >/dev/null 2>&1 || fail "no manual for $program"
+        "/usr/bin/$program" --version >/dev/null || fail "$program --version failed"
     done
-    step "desktop entry, metainfo, icon and manuals in place and valid"
+    step "desktop entry, metainfo, icon in place and valid; manuals and --version for:" $programs
 }
 
 # The installed game maps its window; a click on tile 1 plays a clip, which
