@@ -20,6 +20,10 @@
 namespace kalvenor {
 namespace {
 
+// Long enough for any position these tests ask about, in a sanitized debug
+// build too; the search's answer does not depend on the machine's speed.
+constexpr std::string_view kPatient = "--time-limit=60000";
+
 SolveOutput run(std::string_view input, std::vector<std::string_view> words = {},
                 const std::atomic<bool>* cancel = nullptr)
 {
@@ -68,7 +72,7 @@ std::string prefixOf(int solution, int count)
 
 TEST(SolveCommandTest, EmptyListGivesAWinClearingAtEveryStep)
 {
-    const SolveOutput output = run("");
+    const SolveOutput output = run("", {kPatient});
     ASSERT_EQ(output.exitCode, kSolveExitWin) << output.err;
     const std::vector<std::string> lines = linesOf(output.out);
     EXPECT_EQ(lines.size(), 99u);
@@ -88,7 +92,7 @@ TEST(SolveCommandTest, ContinuationsOfTheBuiltInGamesReplayToVictory)
     for (int solution = 1; solution <= kSolutionCount; ++solution) {
         for (int k = 10; k <= 90; k += 20) {
             const std::string input = prefixOf(solution, k);
-            const SolveOutput output = run(input, {"--time-limit", "3000"});
+            const SolveOutput output = run(input, {kPatient});
             ++asked;
             EXPECT_NE(output.exitCode, kSolveExitNone) << "solution " << solution << " after " << k;
             EXPECT_NE(output.exitCode, kSolveExitUsage) << output.err;
@@ -98,7 +102,7 @@ TEST(SolveCommandTest, ContinuationsOfTheBuiltInGamesReplayToVictory)
             EXPECT_TRUE(replaysToVictory(input + output.out)) << "solution " << solution << " after " << k;
         }
     }
-    EXPECT_GE(won * 2, asked) << won << " of " << asked;
+    EXPECT_EQ(won, asked);
 }
 
 TEST(SolveCommandTest, AListThatAlreadyWonNeedsNothingMore)
@@ -115,16 +119,15 @@ TEST(SolveCommandTest, AListThatAlreadyWonNeedsNothingMore)
 TEST(SolveCommandTest, JsonTellsTheSameStepsAndCountsThoseClearingNothing)
 {
     const std::string input = prefixOf(1, 50);
-    const SolveOutput text = run(input);
-    const SolveOutput json = run(input, {"--json"});
+    const SolveOutput text = run(input, {kPatient});
+    const SolveOutput json = run(input, {"--json", kPatient});
     ASSERT_EQ(json.exitCode, text.exitCode);
     const nlohmann::ordered_json object = nlohmann::ordered_json::parse(json.out);
     std::vector<std::string> keys;
     for (const auto& item : object.items())
         keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"result", "steps", "swapOnlySteps", "nodes", "milliseconds"}));
-    if (text.exitCode != kSolveExitWin)
-        GTEST_SKIP() << "no win found in time";
+    ASSERT_EQ(text.exitCode, kSolveExitWin) << text.err;
     EXPECT_EQ(object["result"], "win");
     EXPECT_EQ(object["steps"].get<std::vector<std::string>>(), linesOf(text.out));
 
@@ -169,7 +172,7 @@ TEST(SolveCommandTest, GbkInputIsReadAsTheReplayReadsIt)
 {
     // Full-width digits (GBK A3 B0 …) read as ASCII ones.
     const std::string gbk = "\xA3\xB0\xA3\xB1,91\r\n";
-    const SolveOutput output = run(gbk, {"--encoding", "gbk"});
+    const SolveOutput output = run(gbk, {"--encoding", "gbk", kPatient});
     ASSERT_EQ(output.exitCode, kSolveExitWin) << output.err;
     EXPECT_TRUE(replaysToVictory("01,91\r\n" + output.out));
 }
