@@ -607,11 +607,7 @@ void QtToolkit::setTrayIcon(std::string_view tip)
     if (quit_)
         return;
     if (!tray_) {
-        // Without a notification area the icon waits for one to appear on
-        // X11, the one platform that tells when one does; elsewhere the game
-        // simply has no icon.
-        if (!QSystemTrayIcon::isSystemTrayAvailable() && QGuiApplication::platformName() != QLatin1String("xcb"))
-            return;
+        // Without a notification area the icon waits for one (Tray::show).
         tray_ = new Tray(mainWidget_->icon());
         Tray* tray = tray_.data();
         QObject::connect(tray, &Tray::activated, tray, [this, tray](int code) {
