@@ -3,10 +3,10 @@
 #include <QString>
 #include <QUrl>
 
-#ifdef Q_OS_WIN
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
-#else
+#ifndef Q_OS_WIN
 #include <QDesktopServices>
 #endif
 
@@ -43,7 +43,22 @@ void openAddressWithDesktop(std::string_view url)
     // address goes over as one argument, never through a command interpreter.
     QProcess::startDetached(QStringLiteral("explorer"), {address.toString(QUrl::FullyEncoded)});
 #else
-    QDesktopServices::openUrl(address);
+    // The desktop's opener and the browser it starts talk on the terminal
+    // they inherit; the game keeps that quiet unless KALVENOR_VERBOSE asks.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        QDesktopServices::openUrl(address);
+        return;
+    }
+    QProcess process;
+    process.setProgram(opener);
+    process.setArguments({address.toString(QUrl::FullyEncoded)});
+    const QString verbose = qEnvironmentVariable("KALVENOR_VERBOSE");
+    if (verbose.isEmpty() || verbose == QLatin1String("0")) {
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+    }
+    process.startDetached();
 #endif
 }
 
