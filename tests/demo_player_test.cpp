@@ -456,7 +456,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "第 4 步出错(数字不存在)：92,92" + kQuestion}},
         PromptCase{"GbkLineShownAsWritten",
                    utf8ToGbk("１２，五"),
-                   {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：１２，五" + kQuestion}}),
+                   {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：１２，五" + kQuestion}},
+        // A prompt quotes at most 40 characters of a line, so that its box
+        // stays small and its buttons in reach whatever the clipboard held.
+        PromptCase{"FortyCharactersQuotedWhole",
+                   "0," + std::string(38, '7'),
+                   {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：0," + std::string(38, '7') + kQuestion}},
+        PromptCase{"LongerLineCutWithAnEllipsis",
+                   "1,91\r\n1,92" + std::string(5000, ' ') + "\r\n1,92." + std::string(36, '0') + "x",
+                   {"第 2 步出错(数字不存在)：1,92" + std::string(36, ' ') + "…" + kQuestion,
+                    "第 3 步出错(数字不存在)：1,92." + std::string(35, '0') + "…" + kQuestion}},
+        PromptCase{"CutNeverSplitsACharacter",
+                   utf8ToGbk("0," + std::string(37, '5') + "五六七"),
+                   {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：0," + std::string(37, '5') + "五…" +
+                    kQuestion}},
+        PromptCase{"ControlCharactersShowAsBlanks",
+                   std::string("1,101\n91,11\t\0x", 14),
+                   {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：1,101 91,11  x" + kQuestion}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DemoPlayerTest, AMissingTileClicksNothingOnItsLine)

@@ -38,12 +38,13 @@ constexpr double kBoundSeconds = 60.0;
 
 enum class Reason { OutOfRange, Missing };
 
-// A prompt as the player sees it: the line's number, why, the line as written
-// (GBK, shown converted).
+// A prompt as the player sees it: the line's number, why, and the line in the
+// form the prompt quotes it (UTF-8: cut short past 40 characters, control
+// characters blank).
 struct Prompt {
     int number;
     Reason reason;
-    std::string lineGbk;
+    std::string quote;
 };
 
 std::string promptText(const Prompt& prompt)
@@ -51,7 +52,7 @@ std::string promptText(const Prompt& prompt)
     std::string text(texts::kPromptLead);
     text += std::to_string(prompt.number);
     text += prompt.reason == Reason::OutOfRange ? texts::kPromptOutOfRange : texts::kPromptMissingTile;
-    text += gbkToUtf8(prompt.lineGbk);
+    text += prompt.quote;
     text += texts::kPromptQuestion;
     return text;
 }
@@ -268,22 +269,22 @@ INSTANTIATE_TEST_SUITE_P(
                       std::nullopt},
         ClipboardCase{"OneLineOfTenMegabytes", [] { return "1," + std::string(kTenMegabytes, '9'); },
                       {},
-                      std::vector<Prompt>{{1, Reason::OutOfRange, "1," + std::string(kTenMegabytes, '9')}},
+                      std::vector<Prompt>{{1, Reason::OutOfRange, "1," + std::string(38, '9') + "…"}},
                       std::nullopt},
         ClipboardCase{"Nuls",
                       [] { return withNuls("1,91@\r\n@,5\r\n5@,15"); },
                       {},
-                      std::vector<Prompt>{{2, Reason::OutOfRange, withNuls("@,5")}},
+                      std::vector<Prompt>{{2, Reason::OutOfRange, " ,5"}},
                       Played{2, 2}},
         ClipboardCase{"OnlyNuls", [] { return std::string(1000, '\0'); },
                       {},
-                      std::vector<Prompt>{{1, Reason::OutOfRange, std::string(1000, '\0')}},
+                      std::vector<Prompt>{{1, Reason::OutOfRange, std::string(40, ' ') + "…"}},
                       std::nullopt},
         ClipboardCase{"LoneLeadByteAtTheEnd", [] { return std::string("1,91\x81"); }, {}, std::vector<Prompt>{},
                       Played{1, 1}},
         ClipboardCase{"LoneLeadByteOnItsOwnLine", [] { return std::string("1,91\r\n\x81"); },
                       {},
-                      std::vector<Prompt>{{2, Reason::OutOfRange, "\x81"}},
+                      std::vector<Prompt>{{2, Reason::OutOfRange, gbkToUtf8("\x81")}},
                       Played{1, 1}},
         ClipboardCase{"LeadByteSwallowsTheLineBreak", [] { return std::string("1,91\x81\r\n91,11"); },
                       {}, std::vector<Prompt>{}, Played{1, 1}},
@@ -300,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       std::vector<Prompt>{{1, Reason::OutOfRange, "1e20,1"},
                                           {2, Reason::OutOfRange, "99999999999,5"},
-                                          {3, Reason::OutOfRange, kFiveThousandDigits + ",7"},
+                                          {3, Reason::OutOfRange, std::string(40, '7') + "…"},
                                           {4, Reason::OutOfRange, "-99999999999,5"},
                                           {5, Reason::OutOfRange, "2147483648,1"},
                                           {6, Reason::OutOfRange, "4294967297,1"},

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "demo/demo_texts.h"
+#include "demo/quoted_line.h"
 #include "engine/board.h"
 #include "engine/settlement.h"
-#include "platform/text_codec.h"
 
 namespace kalvenor {
 
@@ -31,7 +31,7 @@ std::string promptText(const StepLine& line, std::string_view reason)
     std::string text(texts::kPromptLead);
     text += std::to_string(line.number);
     text += reason;
-    text += gbkToUtf8(line.text);
+    text += quotedLine(line.text);
     text += texts::kPromptQuestion;
     return text;
 }
@@ -167,7 +167,20 @@ void DemoPlayer::onStepBoxKeyDown(int keyCode, int modifiers)
 {
     if (keyCode != kKeyB || modifiers != kCtrlAlone)
         return;
+    // A running demonstration refuses the text anyway: no need to wait for it.
+    if (active_) {
+        playScript({});
+        return;
+    }
+    // The clipboard's owner may take its time, and events are handled while
+    // it is awaited: a repeated Ctrl+B then waits for the same text.
+    if (readingClipboard_)
+        return;
+    readingClipboard_ = true;
     const std::string clipboard = game_.tk.clipboardGbk();
+    readingClipboard_ = false;
+    if (game_.tk.quitRequested())
+        return;
     playScript(clipboard);
 }
 

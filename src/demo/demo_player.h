@@ -48,6 +48,7 @@ private:
     Game& game_;
     DemoState state_ = DemoState::Idle;
     bool active_ = false;
+    bool readingClipboard_ = false;  // Ctrl+B awaits the clipboard's owner
     Ref controlWindow_;
     DemoObserver* observer_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -143,6 +144,8 @@ private slots:
     void messageBoxAnswers();
     void messageBoxShowsLineBreaks();
     void messageBoxEndsWhenTheMainWindowGoes();
+    void messageBoxFitsOnTheScreen_data();
+    void messageBoxFitsOnTheScreen();
     void popupMenuFollowsTheTree();
     void popupMenuPick_data();
     void popupMenuPick();
@@ -482,6 +485,59 @@ void QtToolkitTest::messageBoxEndsWhenTheMainWindowGoes()
     QCOMPARE(tk.messageBox("还在吗？", msgbox::OkCancel), msgbox::ResultCancel);
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<QMessageBox*>(w) || !w->isVisible());
+}
+
+void QtToolkitTest::messageBoxFitsOnTheScreen_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("one line of 64 KiB") << QByteArray("第 1 步出错：1,") + QByteArray(64 * 1024, '9');
+    QTest::newRow("one line of 4 MiB") << QByteArray(4 * 1024 * 1024, '7');
+    QTest::newRow("3,000 short lines") << QByteArray("1,101\r\n").repeated(3000);
+    QTest::newRow("a line of Chinese") << QByteArray("第一次启动").repeated(20000);
+    QTest::newRow("900 digits, no blank") << QByteArray(900, '8');
+}
+
+// A box taller than the screen hides its buttons: it could not be answered.
+// Whatever the text, the box and its Yes and No stand on the screen, and it
+// opens without a long layout.
+void QtToolkitTest::messageBoxFitsOnTheScreen()
+{
+    QFETCH(QByteArray, text);
+    QtToolkit tk;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect boxRect;
+    QRect yesRect;
+    QRect noRect;
+    QString shown;
+    QElapsedTimer opening;
+    qint64 openedAfterMs = -1;
+    BoxAction action([&](QMessageBox& box) {
+        openedAfterMs = opening.elapsed();
+        boxRect = box.frameGeometry();
+        for (const auto& [button, rect] : {std::pair{QMessageBox::Yes, &yesRect}, std::pair{QMessageBox::No, &noRect}}) {
+            QAbstractButton* b = box.button(button);
+            *rect = QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+        }
+        shown = box.text();
+        box.button(QMessageBox::No)->click();
+    });
+    opening.start();
+    QCOMPARE(tk.messageBox(text.toStdString(), msgbox::YesNo | msgbox::IconExclamation), msgbox::ResultNo);
+
+    QVERIFY2(boxRect.height() <= screen.height(), qPrintable(QStringLiteral("box %1 px tall on a screen of %2")
+                                                                 .arg(boxRect.height())
+                                                                 .arg(screen.height())));
+    QVERIFY(boxRect.width() <= screen.width());
+    QVERIFY(screen.contains(yesRect));
+    QVERIFY(screen.contains(noRect));
+    QVERIFY2(openedAfterMs < 3000, qPrintable(QString::number(openedAfterMs)));
+    // The text is cut, not lost: the box begins with it and says it goes on.
+    QVERIFY(shown.size() > 20);
+    // Rows may be broken where the line had no break: compare without breaks.
+    const auto withoutBreaks = [](QString t) {
+        return t.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QChar(0x200B)).remove(QStringLiteral("…"));
+    };
+    QVERIFY(withoutBreaks(QString::fromUtf8(text)).startsWith(withoutBreaks(shown)));
 }
 
 void QtToolkitTest::popupMenuFollowsTheTree()
