@@ -20,6 +20,7 @@ packages=(
   openbox trayer pulseaudio pulseaudio-utils imagemagick qt6-translations-l10n
   weston qt6-wayland
   dpkg-dev file man-db desktop-file-utils appstream librsvg2-bin
+  libxcb1-dev
 )
 
 install_missing() {

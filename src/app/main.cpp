@@ -3,12 +3,16 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/application.h"
 #include "app/game_command_line.h"
 #include "platform/qt/font_warm_up.h"
+#include "platform/qt/graphical_session.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/sound_warm_up.h"
 #include "platform/qt/tile_widget.h"
@@ -19,6 +23,11 @@ int main(int argc, char* argv[])
     if (const auto status = kalvenor::answerGameCommandLine(args, stdout, stderr))
         return *status;
 
+    // Before Qt: its platform plugin aborts when it finds no display.
+    if (const std::optional<std::string> missing = kalvenor::missingGraphicalSession()) {
+        std::fprintf(stderr, "%s\n", missing->c_str());
+        return 1;
+    }
     QApplication qtApp(argc, argv);
     // The desktop entry's name: Wayland compositors match the window to its
     // entry (and icon) by it.

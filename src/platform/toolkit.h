@@ -224,7 +224,10 @@ public:
     virtual int randomInt(int lo, int hi) = 0;
 
     // ---- Outside the window --------------------------------------------------
-    // The clipboard's text as GBK bytes; empty when it holds no text.
+    // The clipboard's text as GBK bytes; empty when it holds no text. A slow
+    // owner is awaited with events processed meanwhile (handlers may run
+    // inside), at most a bounded time; an owner that gives nothing reads as
+    // no text.
     virtual std::string clipboardGbk() const = 0;
     // Settings store: "key\\path\\valueName". Missing reads as empty.
     virtual std::string readSetting(std::string_view path) const = 0;

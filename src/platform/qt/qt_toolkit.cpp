@@ -15,6 +15,7 @@
 #include "platform/leading_integer.h"
 #include "platform/qt/address_opener.h"
 #include "platform/qt/chinese_translations.h"
+#include "platform/qt/clipboard_text.h"
 #include "platform/qt/demo_control_window.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/message_box.h"
@@ -68,18 +69,6 @@ Rect toRect(const QRect& r)
 }
 
 // Scripts on the desktop end their lines with a bare LF; the game reads CR LF.
-QString withCrLfLineEnds(const QString& text)
-{
-    QString result;
-    result.reserve(text.size() + text.count(QLatin1Char('\n')));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\n') && (i == 0 || text[i - 1] != QLatin1Char('\r')))
-            result += QLatin1Char('\r');
-        result += text[i];
-    }
-    return result;
-}
-
 }  // namespace
 
 QtToolkit::QtToolkit(std::string iniFile) : settings_(std::move(iniFile)), mainWidget_(std::make_unique<MainWindowWidget>())
@@ -681,10 +670,7 @@ int QtToolkit::randomInt(int lo, int hi)
 
 std::string QtToolkit::clipboardGbk() const
 {
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        return {};
-    return utf8ToGbk(toStdString(withCrLfLineEnds(clipboard->text())));
+    return readClipboardGbk([this] { return quitRequested(); });
 }
 
 std::string QtToolkit::readSetting(std::string_view path) const
