@@ -74,10 +74,13 @@ if command -v trayer >/dev/null; then
     TRAY_PID=$!
 fi
 sleep 1
+kill -0 "$WM_PID" 2>/dev/null || fail "openbox did not start: $(head -c 500 "$WORK/openbox.log")"
 prepare_first_run_mark
 
 END=$((SECONDS + MINUTES * 60))
 STARTS=0
+ACTIONS=0
+CTRL_B=0
 EXITS=0
 CRASHES=0
 LONGEST_PING=0
@@ -178,6 +181,7 @@ click_at() {  # x y button, relative to the main window's client area
 
 random_action() {
     local roll=$((RANDOM % 100))
+    ACTIONS=$((ACTIONS + 1))
     if ((roll < 45)); then
         click_at $((RANDOM % 500)) $((RANDOM % 500)) 1
     elif ((roll < 52)); then
@@ -192,6 +196,7 @@ random_action() {
         xdotool mousemove $((WX + RANDOM % 700 - 50)) $((WY + RANDOM % 620)) click 1 2>/dev/null || true
     elif ((roll < 84)); then
         offer_clipboard
+        CTRL_B=$((CTRL_B + 1))
         click_at 532 $((RANDOM % 500)) 1
         xdotool key ctrl+b 2>/dev/null || true
     else
@@ -239,7 +244,8 @@ if [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null; then
     wait "$GAME_PID" 2>/dev/null || true
     GAME_PID=
 fi
-echo "soak.sh: ${MINUTES} min, seed $SEED: starts $STARTS, exits $EXITS, crashes $CRASHES"
+echo "soak.sh: ${MINUTES} min, seed $SEED: $ACTIONS actions ($CTRL_B Ctrl+B), starts $STARTS, exits $EXITS, crashes $CRASHES"
 echo "soak.sh: resident first ${FIRST_RSS:-0} kB, last $LAST_RSS kB, max $MAX_RSS kB; descriptors last $LAST_FDS, max $MAX_FDS"
 echo "soak.sh: pings $PINGS, longest unanswered ping $LONGEST_PING ms"
+kill -0 "$WM_PID" 2>/dev/null || echo "soak.sh: the window manager ended during the soak"
 ((CRASHES == 0))

@@ -55,9 +55,10 @@ int main(int argc, char* argv[])
         return 2;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    // Answers go to the root window for the window manager; this program
-    // listens there too.
-    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // Answers go to the root window for the window manager, sent to those
+    // who listen there for structure or substructure events; this program
+    // listens for both.
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     const xcb_atom_t protocols = intern(connection, "WM_PROTOCOLS");
     const xcb_atom_t ping = intern(connection, "_NET_WM_PING");
