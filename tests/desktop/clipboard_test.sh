@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The clipboard held by another program. An owner that never answers must not
+# freeze the game: while Ctrl+B waits for it the window answers the window
+# manager's pings and the board plays on, and after a bounded wait the replay
+# runs with no text (the empty clipboard). A long text from another program
+# arrives whole, with a bounded peak of memory.
+source "$(dirname "$0")/session.sh"
+desk_session_start
+for tool in CLIPBOARD_OWNER CLIPBOARD_OWNER_TEST WM_PING; do
+    [[ -x ${!tool:-} ]] || desk_fail "$tool does not name the tool"
+done
+
+desk_case "the toolkit: a silent owner reads as no text, a 20 MiB line arrives whole"
+if ! QT_QPA_PLATFORM=xcb "$CLIPBOARD_OWNER_TEST" >"$DESK_WORK/owner_test.out" 2>&1; then
+    sed 's/^/    /' "$DESK_WORK/owner_test.out" >&2
+    desk_fail "clipboard_owner_test failed"
+fi
+grep '^QINFO' "$DESK_WORK/owner_test.out" >&2 || true
+
+desk_case "Ctrl+B with a silent owner: the window answers pings and plays on"
+"$CLIPBOARD_OWNER" --silent >"$DESK_WORK/owner.out" 2>&1 &
+desk_track $!
+desk_wait "the silent owner to take the clipboard" grep -q ready "$DESK_WORK/owner.out"
+desk_game_start
+read -r x y _ _ < <(desk_client_rect "$GAME_WIN")
+desk_move_to $((x + 532)) $((y + 250)) # the step box
+xdotool click 1 key ctrl+b
+# A ping every 50 ms for 4 s, each awaited: a frozen window shows as one long
+# unanswered ping (Qt's own reading froze it for 15 s).
+"$WM_PING" "$GAME_WIN" 4 50 >"$DESK_WORK/ping.out" 2>&1 || true
+read -r _ pings _ answered _ longest _ < <(tail -n1 "$DESK_WORK/ping.out")
+desk_log "$pings pings, $answered answered, longest unanswered $longest ms"
+((pings > 20 && answered == pings)) || desk_fail "pings went unanswered: $(tail -n1 "$DESK_WORK/ping.out")"
+((longest < 500)) || desk_fail "the window did not answer for $longest ms while Ctrl+B waited"
+# The wait has ended by now: no prompt (nothing was read), and the board
+# plays as before.
+desk_game_running || desk_fail "the game ended"
+if box=$(desk_message_box); then
+    desk_fail "a message box appeared: $(desk_title "$box")"
+fi
+desk_click_tile 1
+desk_click_tile 91
+desk_wait "the clearing of 01 + 91" desk_title_is_equation
+
+desk_case "a second Ctrl+B after the first wait: the same bounded wait"
+desk_move_to $((x + 532)) $((y + 250))
+start=$(date +%s%N)
+xdotool click 1 key ctrl+b
+"$WM_PING" "$GAME_WIN" 3 50 >"$DESK_WORK/ping2.out" 2>&1 || true
+read -r _ pings _ answered _ longest _ < <(tail -n1 "$DESK_WORK/ping2.out")
+((answered == pings && longest < 500)) || desk_fail "second wait froze: $(tail -n1 "$DESK_WORK/ping2.out")"
+desk_game_running || desk_fail "the game ended"
+desk_log "passed in $((($(date +%s%N) - start) / 1000000)) ms"
+desk_game_stop
+desk_log "passed"
