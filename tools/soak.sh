@@ -111,7 +111,7 @@ window_origin() {
 
 finish_pinger() {
     [[ -n $PING_PID ]] || return 0
-    kill -INT "$PING_PID" 2>/dev/null || true
+    kill -TERM "$PING_PID" 2>/dev/null || true
     wait "$PING_PID" 2>/dev/null || true
     PING_PID=
     local summary longest pings

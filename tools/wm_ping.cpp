@@ -5,11 +5,15 @@
 //
 // Sends a ping every INTERVAL_MS (default 100) for SECONDS and one more only
 // once the last is answered, so a hang shows as one long unanswered ping.
+// SIGTERM or SIGINT ends it early (a ping still pending counts with the time
+// it has waited); a window that is destroyed ends it too, and the ping it
+// could no longer answer does not count.
 // Prints one line per second with the answers so far, then a summary:
 //   pings N answered M longest_unanswered_ms L median_ms D
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +26,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int)
+{
+    stopRequested = 1;
+}
 
 xcb_atom_t intern(xcb_connection_t* connection, const char* name)
 {
@@ -60,6 +71,10 @@ int main(int argc, char* argv[])
     // listens for both.
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    const std::uint32_t windowMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &windowMask);
+    std::signal(SIGTERM, requestStop);
+    std::signal(SIGINT, requestStop);
     const xcb_atom_t protocols = intern(connection, "WM_PROTOCOLS");
     const xcb_atom_t ping = intern(connection, "_NET_WM_PING");
 
@@ -70,7 +85,8 @@ int main(int argc, char* argv[])
     double longest = 0;
     std::vector<double> answers;
     int reportedSecond = 0;
-    while (msSince(start) < seconds * 1000 || waiting) {
+    bool windowGone = false;
+    while ((msSince(start) < seconds * 1000 || waiting) && !stopRequested && !windowGone) {
         if (!waiting && msSince(start) < seconds * 1000) {
             xcb_client_message_event_t message{};
             message.response_type = XCB_CLIENT_MESSAGE;
@@ -86,6 +102,9 @@ int main(int argc, char* argv[])
             waiting = true;
         }
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY
+                && reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == window)
+                windowGone = true;
             if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
                 const auto* reply = reinterpret_cast<xcb_client_message_event_t*>(event);
                 if (reply->data.data32[0] == ping && reply->data.data32[1] == serial && waiting) {
@@ -99,7 +118,7 @@ int main(int argc, char* argv[])
         }
         if (xcb_connection_has_error(connection) != 0)
             break;
-        if (waiting)
+        if (waiting && !windowGone)
             longest = std::max(longest, msSince(sentAt));
         // A window that is gone answers nothing: give up after a minute.
         if (waiting && msSince(sentAt) > 60000)
@@ -112,6 +131,10 @@ int main(int argc, char* argv[])
             std::fflush(stdout);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(waiting ? 1 : intervalMs));
+    }
+    if (windowGone && waiting) {
+        --serial;  // sent to a window on its way out
+        std::printf("the window was destroyed\n");
     }
     std::vector<double> sorted = answers;
     std::sort(sorted.begin(), sorted.end());

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QString>
 #include <QStringDecoder>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr qsizetype kPieceChars = 64 * 1024;
 constexpr int kWaitSliceMs = 10;
+constexpr qint64 kEventsEveryMs = 20;
 
 // Encodes text piece by piece, adding a CR before every LF that lacks one,
 // also where a CR and its LF fall in different pieces.
@@ -61,12 +63,15 @@ std::string gbkWithCrLf(QStringView text)
     return writer.take();
 }
 
-std::string gbkWithCrLfFromUtf8(QByteArrayView utf8)
+std::string gbkWithCrLfFromUtf8(QByteArrayView utf8, const std::function<void()>& betweenPieces)
 {
     CrLfGbkWriter writer;
     QStringDecoder decoder(QStringDecoder::Utf8);
-    for (qsizetype at = 0; at < utf8.size(); at += kPieceChars)
+    for (qsizetype at = 0; at < utf8.size(); at += kPieceChars) {
         writer.add(QString(decoder(utf8.sliced(at, std::min(kPieceChars, utf8.size() - at)))));
+        if (betweenPieces)
+            betweenPieces();
+    }
     return writer.take();
 }
 
@@ -86,7 +91,17 @@ std::string readClipboardGbk(const std::function<bool()>& ended)
         return !ended();
     };
     const std::optional<QByteArray> utf8 = readX11ClipboardUtf8(slice);
-    return utf8 ? gbkWithCrLfFromUtf8(*utf8) : std::string();
+    if (!utf8)
+        return {};
+    // Events every few pieces: the window stays live through a long text.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    return gbkWithCrLfFromUtf8(*utf8, [&] {
+        if (sinceEvents.elapsed() >= kEventsEveryMs) {
+            slice(false);
+            sinceEvents.start();
+        }
+    });
 }
 
 }  // namespace kalvenor

@@ -20,6 +20,8 @@ std::string readClipboardGbk(const std::function<bool()>& ended);
 // Text to GBK with CR LF line ends, a piece at a time: the peak beyond the
 // result stays a few kilobytes whatever the text's size.
 std::string gbkWithCrLf(QStringView text);
-std::string gbkWithCrLfFromUtf8(QByteArrayView utf8);
+// `betweenPieces`, when given, runs after each piece (the reader handles the
+// program's events there, so a long text never holds the window).
+std::string gbkWithCrLfFromUtf8(QByteArrayView utf8, const std::function<void()>& betweenPieces = {});
 
 }  // namespace kalvenor
