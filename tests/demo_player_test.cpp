@@ -653,6 +653,68 @@ INSTANTIATE_TEST_SUITE_P(Keys, CtrlBTest,
                                            KeyCase{"ShiftB", kKeyB, 2, false}, KeyCase{"CtrlC", 67, 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Ctrl+B while the clipboard is awaited -----------------------------------------
+// Reading the clipboard may wait for its owner with events handled meanwhile;
+// what arrives then must neither nest a second read nor touch a closed game.
+
+struct ClipboardWaitCase {
+    const char* name;
+    // Runs inside the clipboard read (or, for a running demonstration, inside
+    // its prompt).
+    std::function<void(Application&, FakeToolkit&)> meanwhile;
+    bool duringADemonstration;
+    int reads;           // clipboard reads in all
+    int demonstrations;  // runs of the player that reached their end
+    bool refused;        // the "already running" message was shown
+};
+
+void PrintTo(const ClipboardWaitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ClipboardWaitTest : public DemoPlayerTest, public ::testing::WithParamInterface<ClipboardWaitCase> {};
+
+TEST_P(ClipboardWaitTest, EventsDuringTheReadAreHandledSafely)
+{
+    const ClipboardWaitCase& c = GetParam();
+    tk.setClipboardGbk("1,91");
+    bool ran = false;
+    const auto once = [&] {
+        if (!ran) {
+            ran = true;
+            c.meanwhile(app, tk);
+        }
+    };
+    if (c.duringADemonstration) {
+        tk.queueAnswer(msgbox::ResultYes, once);
+        player().playScript("0,0\r\n1,91");
+    } else {
+        tk.whileClipboardRead(once);
+        app.stepBoxKeyDown(kKeyB, 1);
+    }
+
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(tk.clipboardReads(), c.reads);
+    EXPECT_EQ(lines.ended, c.demonstrations);
+    bool refused = false;
+    for (const auto& box : tk.messageBoxes())
+        refused = refused || box.text == texts::kDemoAlreadyRunning;
+    EXPECT_EQ(refused, c.refused);
+    expectClosedDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, ClipboardWaitTest,
+    ::testing::Values(
+        ClipboardWaitCase{"CtrlBAgainJoinsTheWait",
+                          [](Application& app, FakeToolkit&) { app.stepBoxKeyDown(kKeyB, 1); }, false, 1, 1, false},
+        ClipboardWaitCase{"ExitDuringTheWaitPlaysNothing",
+                          [](Application& app, FakeToolkit&) { app.runMenuCommand(MenuId::Exit); }, false, 1, 0, false},
+        ClipboardWaitCase{"CtrlBDuringADemonstrationReadsNothing",
+                          [](Application& app, FakeToolkit&) { app.stepBoxKeyDown(kKeyB, 1); }, true, 0, 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- A second start ----------------------------------------------------------------
 
 struct SecondStartCase {

@@ -30,6 +30,14 @@ FakeToolkit::FakeToolkit()
     };
 }
 
+std::string FakeToolkit::clipboardGbk() const
+{
+    ++clipboardReads_;
+    if (clipboardEvents_)
+        clipboardEvents_();
+    return HeadlessToolkit::clipboardGbk();
+}
+
 const std::string& FakeToolkit::lastMessage() const
 {
     static const std::string none;

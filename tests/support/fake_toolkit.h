@@ -25,6 +25,12 @@ public:
     // Picks for the coming popup menus, in order; MenuId::None when they run out.
     void queueMenuPick(MenuId item) { picks_.push_back(item); }
 
+    // Runs inside every clipboard read, as the events handled while a slow
+    // clipboard owner is awaited.
+    void whileClipboardRead(std::function<void()> events) { clipboardEvents_ = std::move(events); }
+    std::string clipboardGbk() const override;
+    int clipboardReads() const { return clipboardReads_; }
+
     std::size_t messageBoxCount() const { return messageBoxes().size(); }
     const std::string& lastMessage() const;
 
@@ -35,6 +41,8 @@ private:
     };
     std::deque<Answer> answers_;
     std::deque<MenuId> picks_;
+    std::function<void()> clipboardEvents_;
+    mutable int clipboardReads_ = 0;
 };
 
 }  // namespace kalvenor::testing
