@@ -80,6 +80,7 @@ prepare_first_run_mark
 END=$((SECONDS + MINUTES * 60))
 STARTS=0
 ACTIONS=0
+FAILED_STARTS=0
 CTRL_B=0
 EXITS=0
 CRASHES=0
@@ -132,7 +133,10 @@ start_game() {
         [[ -n $WINDOW ]] && break
         sleep 0.1
     done
-    [[ -n $WINDOW ]] || fail "the game showed no window: $(tail -c 500 "$WORK/game.log")"
+    if [[ -z $WINDOW ]]; then
+        echo "soak.sh: the game showed no window: $(tail -c 500 "$WORK/game.log")"
+        return 1
+    fi
     read -r WX WY < <(window_origin)
     local left=$((END - SECONDS))
     ((left < 1)) && left=1
@@ -222,13 +226,16 @@ sample() {
 }
 
 echo "soak.sh: $MINUTES min, seed $SEED, display $DISPLAY"
-start_game
+start_game || fail "no game to soak"
 NEXT_SAMPLE=$((SECONDS + 30))
 sample
 while ((SECONDS < END)); do
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
         game_gone
-        ((SECONDS < END)) && start_game
+        if ((SECONDS < END)) && ! start_game; then
+            FAILED_STARTS=$((FAILED_STARTS + 1))
+            break
+        fi
         continue
     fi
     random_action
@@ -248,4 +255,5 @@ echo "soak.sh: ${MINUTES} min, seed $SEED: $ACTIONS actions ($CTRL_B Ctrl+B), st
 echo "soak.sh: resident first ${FIRST_RSS:-0} kB, last $LAST_RSS kB, max $MAX_RSS kB; descriptors last $LAST_FDS, max $MAX_FDS"
 echo "soak.sh: pings $PINGS, longest unanswered ping $LONGEST_PING ms"
 kill -0 "$WM_PID" 2>/dev/null || echo "soak.sh: the window manager ended during the soak"
-((CRASHES == 0))
+((FAILED_STARTS == 0)) || echo "soak.sh: ended early at $SECONDS s: the game did not start again"
+((CRASHES == 0 && FAILED_STARTS == 0))

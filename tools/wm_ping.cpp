@@ -96,14 +96,15 @@ int main(int argc, char* argv[])
             message.data.data32[0] = ping;
             message.data.data32[1] = ++serial;
             message.data.data32[2] = window;
-            xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+            xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(&message));
             xcb_flush(connection);
             sentAt = Clock::now();
             waiting = true;
         }
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY
-                && reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == window)
+            if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY &&
+                reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == window)
                 windowGone = true;
             if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
                 const auto* reply = reinterpret_cast<xcb_client_message_event_t*>(event);
@@ -126,8 +127,8 @@ int main(int argc, char* argv[])
         const int second = int(msSince(start) / 1000);
         if (second >= reportedSecond + 10) {
             reportedSecond = second;
-            std::printf("t=%ds pings %u answered %zu longest_unanswered_ms %.0f\n", second, serial, answers.size(),
-                        longest);
+            std::printf("t=%ds pings %u answered %zu longest_unanswered_ms %.0f\n", second, serial,
+                        answers.size(), longest);
             std::fflush(stdout);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(waiting ? 1 : intervalMs));
@@ -139,8 +140,8 @@ int main(int argc, char* argv[])
     std::vector<double> sorted = answers;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
-    std::printf("pings %u answered %zu longest_unanswered_ms %.0f median_ms %.1f\n", serial, answers.size(), longest,
-                median);
+    std::printf("pings %u answered %zu longest_unanswered_ms %.0f median_ms %.1f\n", serial, answers.size(),
+                longest, median);
     xcb_disconnect(connection);
     return answers.size() == serial ? 0 : 1;
 }

@@ -15,12 +15,12 @@
 #include <memory>
 #include <string>
 
+#include "app/application.h"
 #include "demo/demo_player.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/step_box.h"
 #include "platform/qt/x11_selection.h"
-#include "app/application.h"
 #include "ui/ui_texts.h"
 
 using namespace kalvenor;
@@ -147,10 +147,12 @@ void ClipboardOwnerTest::silentOwnerReadsAsNoTextWhileTheWindowLives()
     waited.start();
     QTest::keyClick(stepBoxEditor(tk), Qt::Key_B, Qt::ControlModifier);
     const qint64 ms = waited.elapsed();
-    qInfo("Ctrl+B with a silent owner returned after %lld ms: %d ticks, %d paints", ms, live.ticks, live.paints);
+    qInfo("Ctrl+B with a silent owner returned after %lld ms: %d ticks, %d paints", ms, live.ticks,
+          live.paints);
 
     // One bound, not one per press: the second Ctrl+B joined the first wait.
-    QVERIFY2(ms >= kSelectionSilenceMs - 100 && ms < kSelectionSilenceMs + 1500, qPrintable(QString::number(ms)));
+    QVERIFY2(ms >= kSelectionSilenceMs - 100 && ms < kSelectionSilenceMs + 1500,
+             qPrintable(QString::number(ms)));
     QVERIFY2(live.ticks >= int(ms / kTickMs / 3), qPrintable(QString::number(live.ticks)));
     QVERIFY(live.paints >= 5);
     QVERIFY(menuShown);
@@ -165,7 +167,8 @@ void ClipboardOwnerTest::anotherProgramsTextArrivesWhole_data()
     QTest::addColumn<QByteArray>("offered");
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("two lines") << QByteArray("1,91\n91,11") << QByteArray("1,91\r\n91,11");
-    QTest::newRow("Chinese") << QByteArray("１，９１\r\n五") << QByteArray("\xA3\xB1\xA3\xAC\xA3\xB9\xA3\xB1\r\n\xCE\xE5");
+    QTest::newRow("Chinese") << QByteArray("１，９１\r\n五")
+                             << QByteArray("\xA3\xB1\xA3\xAC\xA3\xB9\xA3\xB1\r\n\xCE\xE5");
     const QByteArray line = "1," + QByteArray(20 * 1024 * 1024, '9');
     QTest::newRow("one line of 20 MiB") << line << line;
 }

@@ -261,7 +261,8 @@ void SettingsStoreTest::hugeFileIsReadAndRewrittenInLittleMemory()
     QVERIFY2(readGrowthKb < 8 * 1024, qPrintable(QString::number(readGrowthKb)));
     QVERIFY2(writeGrowthKb < 8 * 1024, qPrintable(QString::number(writeGrowthKb)));
     QCOMPARE(store.read(kMarkPath), kMarkValue);
-    QCOMPARE(QFileInfo(file).size(), size - qint64(QByteArray("真").size()) + qint64(QByteArray("假").size()));
+    QCOMPARE(QFileInfo(file).size(),
+             size - qint64(QByteArray("真").size()) + qint64(QByteArray("假").size()));
     QCOMPARE(store.read("Brisquel\\Kalvenor\\size"), std::string("big"));
 }
 
@@ -272,13 +273,16 @@ void SettingsStoreTest::valuesReadAsTheDesktopReaderReadsThem_data()
     QTest::newRow("the mark") << kMarkName << QVariant(QStringLiteral("假"));
     QTest::newRow("blanks around") << QStringLiteral("名 字") << QVariant(QStringLiteral("  a b  "));
     QTest::newRow("comma") << QStringLiteral("list") << QVariant(QStringLiteral("a, b, c"));
-    QTest::newRow("quotes and backslashes") << QStringLiteral("q") << QVariant(QStringLiteral("say \"hi\" \\ there"));
-    QTest::newRow("line breaks and tabs") << QStringLiteral("lines") << QVariant(QStringLiteral("one\r\ntwo\tthree"));
+    QTest::newRow("quotes and backslashes")
+        << QStringLiteral("q") << QVariant(QStringLiteral("say \"hi\" \\ there"));
+    QTest::newRow("line breaks and tabs")
+        << QStringLiteral("lines") << QVariant(QStringLiteral("one\r\ntwo\tthree"));
     QTest::newRow("at sign first") << QStringLiteral("at") << QVariant(QStringLiteral("@String(x)"));
     QTest::newRow("semicolon") << QStringLiteral("semi") << QVariant(QStringLiteral("a; b"));
     QTest::newRow("empty") << QStringLiteral("empty") << QVariant(QString());
     QTest::newRow("percent in the name") << QStringLiteral("b%c") << QVariant(QStringLiteral("v"));
-    QTest::newRow("a list is no text") << QStringLiteral("list") << QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")});
+    QTest::newRow("a list is no text")
+        << QStringLiteral("list") << QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")});
     QTest::newRow("a number is text") << QStringLiteral("n") << QVariant(42);
 }
 

@@ -27,8 +27,8 @@ QList<QByteArray> platformsQtTries()
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
     if (!chosen.isEmpty())
         return chosen.split(';');
-    const bool gnome = qgetenv("XDG_CURRENT_DESKTOP").toLower().contains("gnome")
-                       || qgetenv("XDG_SESSION_DESKTOP").toLower().contains("gnome");
+    const bool gnome = qgetenv("XDG_CURRENT_DESKTOP").toLower().contains("gnome") ||
+        qgetenv("XDG_SESSION_DESKTOP").toLower().contains("gnome");
     if (qgetenv("XDG_SESSION_TYPE") == "wayland" && !gnome)
         return {"wayland", "xcb"};
     return {"xcb"};

@@ -24,8 +24,8 @@ QByteArray escapedName(const QString& name)
     QByteArray out;
     for (const QChar c : name) {
         const char16_t u = c.unicode();
-        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_'
-            || u == '.') {
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' ||
+            u == '_' || u == '.') {
             out += char(u);
         } else if (u == '/') {
             out += '\\';
@@ -96,8 +96,8 @@ bool needsQuotes(const QString& text)
     if (text.front().isSpace() || text.back().isSpace())
         return true;
     for (const QChar c : text)
-        if (c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('"') || c == QLatin1Char('\\')
-            || c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('"') ||
+            c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
             return true;
     return false;
 }

@@ -109,7 +109,8 @@ private:
     // Asks the owner for the text in one format and reads its answer.
     Answer convert(xcb_atom_t target)
     {
-        xcb_convert_selection(connection_, window_, atoms_.clipboard, target, atoms_.property, XCB_CURRENT_TIME);
+        xcb_convert_selection(connection_, window_, atoms_.clipboard, target, atoms_.property,
+                              XCB_CURRENT_TIME);
         xcb_flush(connection_);
         const XcbEvent answer = awaitEvent([&](const xcb_generic_event_t* event) {
             if ((event->response_type & 0x7F) != XCB_SELECTION_NOTIFY)
@@ -135,10 +136,11 @@ private:
     // sends in pieces for the next one.
     Piece takeProperty()
     {
-        const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            connection_,
-            xcb_get_property(connection_, 1, window_, atoms_.property, XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty),
-            nullptr));
+        const XcbReply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, 1, window_, atoms_.property,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty),
+                                   nullptr));
         if (!reply)
             return {};
         const int length = xcb_get_property_value_length(reply.get());
@@ -166,8 +168,8 @@ private:
                 if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
                     return false;
                 const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-                return notify->window == window_ && notify->atom == atoms_.property
-                       && notify->state == XCB_PROPERTY_NEW_VALUE;
+                return notify->window == window_ && notify->atom == atoms_.property &&
+                    notify->state == XCB_PROPERTY_NEW_VALUE;
             });
             if (!next)
                 return std::nullopt;
