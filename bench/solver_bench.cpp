@@ -131,8 +131,10 @@ void RandomClearingPlay(benchmark::State& state)
     state.counters["positions"] = static_cast<double>(positions.size());
     state.counters["win"] = wins;
     state.counters["none"] = nones;
-    state.counters["decidedShare"] = static_cast<double>(wins + nones) / static_cast<double>(positions.size());
-    state.counters["medianMs"] = (milliseconds[milliseconds.size() / 2 - 1] + milliseconds[milliseconds.size() / 2]) / 2;
+    state.counters["decidedShare"] =
+        static_cast<double>(wins + nones) / static_cast<double>(positions.size());
+    state.counters["medianMs"] =
+        (milliseconds[milliseconds.size() / 2 - 1] + milliseconds[milliseconds.size() / 2]) / 2;
 }
 BENCHMARK(RandomClearingPlay)->Unit(benchmark::kMillisecond)->Iterations(1);
 

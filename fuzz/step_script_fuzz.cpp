@@ -99,7 +99,8 @@ void checkSplit(std::string_view text, std::string_view delimiter)
     // that was matched as a delimiter (not swallowed by a two-byte character).
     const std::string joined = join(pieces, delimiter);
     if (joined != text) {
-        require(joined + std::string(delimiter) == text, "pieces rejoin to the text less a trailing delimiter");
+        require(joined + std::string(delimiter) == text,
+                "pieces rejoin to the text less a trailing delimiter");
         require(!pieces.empty(), "a trailing delimiter ends a piece");
     }
     require(text.empty() == pieces.empty(), "only the empty text has no pieces");
@@ -189,7 +190,8 @@ std::optional<std::int32_t> plainNumber(std::string_view field)
     const long places = static_cast<long>(whole.size()) + exponent;
     std::string wholePart;
     if (places > 0) {
-        wholePart = digits.substr(0, static_cast<std::size_t>(std::min<long>(places, static_cast<long>(digits.size()))));
+        wholePart = digits.substr(
+            0, static_cast<std::size_t>(std::min<long>(places, static_cast<long>(digits.size()))));
         if (places > static_cast<long>(digits.size()))
             wholePart.append(static_cast<std::size_t>(places) - digits.size(), '0');
     }

@@ -14,7 +14,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-noto-cjk
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   xvfb xauth xdotool x11-utils libx11-dev libxext-dev
   libxcb1-dev
   openbox trayer pulseaudio pulseaudio-utils imagemagick qt6-translations-l10n
@@ -62,6 +62,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    bash scripts/format.sh check
     configure_and_build build/ci-werror -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVENOR_WERROR=ON -DKALVENOR_BENCH=ON
     run_suite build/ci-werror
     configure_and_build build/ci-asan -DCMAKE_BUILD_TYPE=Debug -DKALVENOR_WERROR=ON -DKALVENOR_SANITIZE=ON -DKALVENOR_FUZZ=ON

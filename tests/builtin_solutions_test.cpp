@@ -32,7 +32,8 @@ struct Replay {
 
 class ReplayBoard {
 public:
-    ReplayBoard() {
+    ReplayBoard()
+    {
         for (int value = 1; value <= kTileCount; ++value) {
             row_[value] = (value - 1) / 10;
             column_[value] = (value - 1) % 10;
@@ -40,7 +41,8 @@ public:
         }
     }
 
-    Replay play(const std::vector<StepLine>& lines) {
+    Replay play(const std::vector<StepLine>& lines)
+    {
         Replay replay;
         for (const StepLine& line : lines) {
             playLine(line, replay);
@@ -53,7 +55,8 @@ public:
     }
 
 private:
-    void playLine(const StepLine& line, Replay& replay) {
+    void playLine(const StepLine& line, Replay& replay)
+    {
         const std::string where = "line " + std::to_string(line.number) + ": ";
         const int a = line.first;
         const int b = line.second;
@@ -111,7 +114,8 @@ struct SolutionCase {
     std::string lastLine;
 };
 
-void PrintTo(const SolutionCase& c, std::ostream* os) {
+void PrintTo(const SolutionCase& c, std::ostream* os)
+{
     *os << "solution " << c.number;
 }
 
@@ -121,14 +125,16 @@ protected:
     std::vector<StepLine> lines() const { return readStepScript(script()); }
 };
 
-TEST_P(BuiltinSolutionTest, HasItsSizeAndLineCount) {
+TEST_P(BuiltinSolutionTest, HasItsSizeAndLineCount)
+{
     const SolutionCase& c = GetParam();
     EXPECT_EQ(script().size(), c.bytes);
     EXPECT_EQ(lines().size(), c.lines);
     EXPECT_EQ(splitText(script(), "\r\n").size(), c.lines);
 }
 
-TEST_P(BuiltinSolutionTest, HoldsOnlyDigitsCommasAndLineBreaks) {
+TEST_P(BuiltinSolutionTest, HoldsOnlyDigitsCommasAndLineBreaks)
+{
     const std::string_view text = script();
     ASSERT_FALSE(text.empty());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -145,32 +151,36 @@ TEST_P(BuiltinSolutionTest, HoldsOnlyDigitsCommasAndLineBreaks) {
     }
 }
 
-TEST_P(BuiltinSolutionTest, EndsWithoutLineBreak) {
+TEST_P(BuiltinSolutionTest, EndsWithoutLineBreak)
+{
     const std::string_view text = script();
     ASSERT_GE(text.size(), 2U);
     EXPECT_NE(text.substr(text.size() - 2), "\r\n");
 }
 
-TEST_P(BuiltinSolutionTest, EveryLineIsInRangeAndWrittenInItsForm) {
+TEST_P(BuiltinSolutionTest, EveryLineIsInRangeAndWrittenInItsForm)
+{
     const SolutionCase& c = GetParam();
     for (const StepLine& line : lines()) {
         SCOPED_TRACE("line " + std::to_string(line.number) + ": " + line.text);
         EXPECT_TRUE(line.inRange);
-        const std::string expected =
-            c.twoDigitCaptions ? tileCaption(line.first) + "," + tileCaption(line.second)
-                               : std::to_string(line.first) + "," + std::to_string(line.second);
+        const std::string expected = c.twoDigitCaptions
+            ? tileCaption(line.first) + "," + tileCaption(line.second)
+            : std::to_string(line.first) + "," + std::to_string(line.second);
         EXPECT_EQ(line.text, expected);
     }
 }
 
-TEST_P(BuiltinSolutionTest, EndsWithTheSamePairTwice) {
+TEST_P(BuiltinSolutionTest, EndsWithTheSamePairTwice)
+{
     const std::vector<StepLine> all = lines();
     ASSERT_GE(all.size(), 2U);
     EXPECT_EQ(all[all.size() - 2].text, GetParam().lastLine);
     EXPECT_EQ(all[all.size() - 1].text, GetParam().lastLine);
 }
 
-TEST_P(BuiltinSolutionTest, LinesWithTileHundredKeepTheirOrder) {
+TEST_P(BuiltinSolutionTest, LinesWithTileHundredKeepTheirOrder)
+{
     const SolutionCase& c = GetParam();
     const std::vector<StepLine> all = lines();
     ASSERT_EQ(c.stepsWithHundred.size(), c.linesWithHundred.size());
@@ -181,7 +191,8 @@ TEST_P(BuiltinSolutionTest, LinesWithTileHundredKeepTheirOrder) {
     }
 }
 
-TEST_P(BuiltinSolutionTest, ReplaysToAWinFromAFreshBoard) {
+TEST_P(BuiltinSolutionTest, ReplaysToAWinFromAFreshBoard)
+{
     const SolutionCase& c = GetParam();
     const Replay replay = ReplayBoard().play(lines());
     EXPECT_EQ(replay.faults, std::vector<std::string>{});
@@ -193,7 +204,8 @@ TEST_P(BuiltinSolutionTest, ReplaysToAWinFromAFreshBoard) {
     EXPECT_EQ(replay.stepsWithHundred, c.stepsWithHundred);
 }
 
-TEST_P(BuiltinSolutionTest, CaptionNamesTheSolutionAndItsSteps) {
+TEST_P(BuiltinSolutionTest, CaptionNamesTheSolutionAndItsSteps)
+{
     const SolutionCase& c = GetParam();
     const std::string_view caption = solutionCaption(c.number);
     EXPECT_EQ(caption.substr(0, std::to_string(c.number).size() + 3), std::to_string(c.number) + "、");
@@ -202,19 +214,22 @@ TEST_P(BuiltinSolutionTest, CaptionNamesTheSolutionAndItsSteps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Solutions, BuiltinSolutionTest,
-    testing::Values(
-        SolutionCase{1, 767, 111, false,
-                     {12, 23, 34, 45, 56, 67, 78, 89, 97, 99, 103, 106},
-                     {95, 102, 109},
-                     {"100,98", "82,100", "84,100"},
-                     "1,99"},
-        SolutionCase{2, 707, 101, true, {93, 98}, {91, 99}, {"100,09", "100,07"}, "01,99"},
-        SolutionCase{3, 693, 99, true, {}, {91, 97}, {"100,09", "03,100"}, "01,99"}),
+    testing::Values(SolutionCase{1,
+                                 767,
+                                 111,
+                                 false,
+                                 {12, 23, 34, 45, 56, 67, 78, 89, 97, 99, 103, 106},
+                                 {95, 102, 109},
+                                 {"100,98", "82,100", "84,100"},
+                                 "1,99"},
+                    SolutionCase{2, 707, 101, true, {93, 98}, {91, 99}, {"100,09", "100,07"}, "01,99"},
+                    SolutionCase{3, 693, 99, true, {}, {91, 97}, {"100,09", "03,100"}, "01,99"}),
     [](const testing::TestParamInfo<SolutionCase>& info) {
         return "Solution" + std::to_string(info.param.number);
     });
 
-TEST(BuiltinSolutions, SolutionThreeRepeatsSolutionTwoUpToLine91) {
+TEST(BuiltinSolutions, SolutionThreeRepeatsSolutionTwoUpToLine91)
+{
     const std::vector<StepLine> two = readStepScript(solutionScript(2));
     const std::vector<StepLine> three = readStepScript(solutionScript(3));
     ASSERT_GE(two.size(), 92U);
@@ -225,14 +240,16 @@ TEST(BuiltinSolutions, SolutionThreeRepeatsSolutionTwoUpToLine91) {
     EXPECT_NE(three[91].text, two[91].text);
 }
 
-TEST(BuiltinSolutions, FirstLineOfSolutionOneIsLoggedWithCaptions) {
+TEST(BuiltinSolutions, FirstLineOfSolutionOneIsLoggedWithCaptions)
+{
     const std::vector<StepLine> one = readStepScript(solutionScript(1));
     ASSERT_FALSE(one.empty());
     EXPECT_EQ(one[0].text, "1,91");
     EXPECT_EQ(stepLineText(tileCaption(one[0].first), tileCaption(one[0].second)), "01,91\r\n");
 }
 
-TEST(BuiltinSolutions, CaptionsAreExact) {
+TEST(BuiltinSolutions, CaptionsAreExact)
+{
     EXPECT_EQ(solutionCaption(1), "1、作者：xurm - 步数：111步 - 亮点：91配对 - 录入时间：2010年9月1日");
     EXPECT_EQ(solutionCaption(2),
               "2、作者：xurm - 步数：101步 - 亮点：刷新上次他本人保持的纪录 - 录入时间：2010年9月2日");
@@ -240,7 +257,8 @@ TEST(BuiltinSolutions, CaptionsAreExact) {
               "3、作者：xurm - 步数：99步 - 亮点：王者归来，继续刷新纪录 - 录入时间：2010年9月2日");
 }
 
-TEST(BuiltinSolutions, OnlyThreeSolutions) {
+TEST(BuiltinSolutions, OnlyThreeSolutions)
+{
     EXPECT_EQ(kSolutionCount, 3);
     for (const int n : {-1, 0, kSolutionCount + 1}) {
         EXPECT_TRUE(solutionScript(n).empty()) << n;

@@ -27,9 +27,9 @@ struct ClipFigures {
     std::uint16_t bitsPerSample;
     std::uint32_t dataBytes;
     double durationSeconds;
-    bool extendedFormat;       // 18-byte "fmt " with extra size 0, and a "fact" chunk
-    std::size_t riffExtent;    // bytes covered by the RIFF chunk, from the file's start
-    double quietTailSeconds;   // the clip's end that must be silent (the Qt sink may cut it)
+    bool extendedFormat;      // 18-byte "fmt " with extra size 0, and a "fact" chunk
+    std::size_t riffExtent;   // bytes covered by the RIFF chunk, from the file's start
+    double quietTailSeconds;  // the clip's end that must be silent (the Qt sink may cut it)
 };
 
 std::ostream& operator<<(std::ostream& os, const ClipFigures& figures)
@@ -49,7 +49,7 @@ const ClipFigures kClipTable[] = {
 
 constexpr std::uint16_t kPcmFormatTag = 1;
 constexpr std::size_t kChunkHeaderBytes = 8;
-constexpr double kMinusThreeDb = 0.7079;   // full scale 1.0
+constexpr double kMinusThreeDb = 0.7079;    // full scale 1.0
 constexpr double kNearSilence = 2.0 / 128;  // two steps of 8-bit audio
 constexpr double kAudibleLevel = 0.1;
 
@@ -173,8 +173,8 @@ TEST_P(ClipLayoutTest, ChunksComeInOrder)
 {
     ASSERT_GE(bytes().size(), GetParam().riffExtent);
     const std::vector<std::string> expected = GetParam().extendedFormat
-                                                  ? std::vector<std::string>{"fmt ", "fact", "data"}
-                                                  : std::vector<std::string>{"fmt ", "data"};
+        ? std::vector<std::string>{"fmt ", "fact", "data"}
+        : std::vector<std::string>{"fmt ", "data"};
     EXPECT_EQ(chunkIds(chunks()), expected);
 }
 

@@ -181,12 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OverlapCase{"two_quick_refusals", {Clip::Refuse, Clip::Refuse}, 60},
                       OverlapCase{"three_hover_ticks_together", {Clip::Hover, Clip::Hover, Clip::Hover}, 0},
                       OverlapCase{"a_move_over_a_sweep",
-                                  {Clip::Hover, Clip::Hover, Clip::Click, Clip::Hover, Clip::Swap, Clip::Hover,
-                                   Clip::Clear, Clip::Hover, Clip::Finale},
+                                  {Clip::Hover, Clip::Hover, Clip::Click, Clip::Hover, Clip::Swap,
+                                   Clip::Hover, Clip::Clear, Clip::Hover, Clip::Finale},
                                   5},
                       OverlapCase{"every_clip_at_once",
-                                  {Clip::Cancel, Clip::Click, Clip::Refuse, Clip::Finale, Clip::Clear, Clip::Swap,
-                                   Clip::Hover},
+                                  {Clip::Cancel, Clip::Click, Clip::Refuse, Clip::Finale, Clip::Clear,
+                                   Clip::Swap, Clip::Hover},
                                   0}),
     [](const auto& info) { return info.param.name; });
 
@@ -262,7 +262,8 @@ TEST(ClipCache, DecodesEachClipOnceAndStaysBounded)
     EXPECT_EQ(hover->samples.size(), 1778u);
     EXPECT_NE(cache.clipFor(clipBytes(Clip::Hover)), hover);
 
-    const std::vector<std::uint8_t> notAClip(clipBytes(Clip::Swap).begin(), clipBytes(Clip::Swap).begin() + 100);
+    const std::vector<std::uint8_t> notAClip(clipBytes(Clip::Swap).begin(),
+                                             clipBytes(Clip::Swap).begin() + 100);
     EXPECT_EQ(cache.clipFor(notAClip), nullptr);
     EXPECT_EQ(cache.clipFor({}), nullptr);
 }

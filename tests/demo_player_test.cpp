@@ -215,7 +215,8 @@ TEST_P(BuiltinSolutionTest, PlaysToItsVictorySettlementUnderItsControlWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Solutions, BuiltinSolutionTest,
-                         ::testing::Values(SolutionCase{1, 111, 99, "01,91"}, SolutionCase{2, 101, 99, "01,11"},
+                         ::testing::Values(SolutionCase{1, 111, 99, "01,91"},
+                                           SolutionCase{2, 101, 99, "01,11"},
                                            SolutionCase{3, 99, 99, "01,11"}),
                          [](const auto& info) { return "Solution" + std::to_string(info.param.number); });
 
@@ -317,21 +318,19 @@ TEST_P(ButtonOrderTest, TheLaterClickDecides)
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, ButtonOrderTest,
-    ::testing::Values(PressCase{"StopThenPause", {DemoButton::Stop, DemoButton::PauseContinue}, true, false},
-                      PressCase{"PauseThenStop", {DemoButton::PauseContinue, DemoButton::Stop}, false, true},
-                      PressCase{"PauseThenContinue",
-                                {DemoButton::PauseContinue, DemoButton::PauseContinue},
-                                false,
-                                false},
-                      // The caption still reads "继续演示" after the stop: the click continues.
-                      PressCase{"PauseStopContinue",
-                                {DemoButton::PauseContinue, DemoButton::Stop, DemoButton::PauseContinue},
-                                false,
-                                false},
-                      PressCase{"StopPauseContinue",
-                                {DemoButton::Stop, DemoButton::PauseContinue, DemoButton::PauseContinue},
-                                false,
-                                false}),
+    ::testing::Values(
+        PressCase{"StopThenPause", {DemoButton::Stop, DemoButton::PauseContinue}, true, false},
+        PressCase{"PauseThenStop", {DemoButton::PauseContinue, DemoButton::Stop}, false, true},
+        PressCase{"PauseThenContinue", {DemoButton::PauseContinue, DemoButton::PauseContinue}, false, false},
+        // The caption still reads "继续演示" after the stop: the click continues.
+        PressCase{"PauseStopContinue",
+                  {DemoButton::PauseContinue, DemoButton::Stop, DemoButton::PauseContinue},
+                  false,
+                  false},
+        PressCase{"StopPauseContinue",
+                  {DemoButton::Stop, DemoButton::PauseContinue, DemoButton::PauseContinue},
+                  false,
+                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Line 1 is out of range; the buttons are pressed while its prompt is open.
@@ -444,7 +443,8 @@ const std::string kQuestion = "\r\n\r\n请问是否继续自动演示？(继续�
 INSTANTIATE_TEST_SUITE_P(
     Prompts, PromptTextTest,
     ::testing::Values(
-        PromptCase{"OutOfRange", "abc,5", {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：abc,5" + kQuestion}},
+        PromptCase{
+            "OutOfRange", "abc,5", {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：abc,5" + kQuestion}},
         PromptCase{"EmptyLinesCount",
                    "\r\n\r\n1,101",
                    {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：" + kQuestion,
@@ -459,9 +459,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：１２，五" + kQuestion}},
         // A prompt quotes at most 40 characters of a line, so that its box
         // stays small and its buttons in reach whatever the clipboard held.
-        PromptCase{"FortyCharactersQuotedWhole",
-                   "0," + std::string(38, '7'),
-                   {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：0," + std::string(38, '7') + kQuestion}},
+        PromptCase{
+            "FortyCharactersQuotedWhole",
+            "0," + std::string(38, '7'),
+            {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：0," + std::string(38, '7') + kQuestion}},
         PromptCase{"LongerLineCutWithAnEllipsis",
                    "1,91\r\n1,92" + std::string(5000, ' ') + "\r\n1,92." + std::string(36, '0') + "x",
                    {"第 2 步出错(数字不存在)：1,92" + std::string(36, ' ') + "…" + kQuestion,
@@ -508,8 +509,8 @@ std::string solution3UpToTheFinalPair()
 
 struct FinalCase {
     const char* name;
-    std::string tail;    // after solution 3 up to its final pair
-    int playedLines;     // the line of the final pair is the last one played
+    std::string tail;  // after solution 3 up to its final pair
+    int playedLines;   // the line of the final pair is the last one played
     bool finalOnFirstClick;
 };
 
@@ -536,12 +537,11 @@ TEST_P(FinalPairTest, EndsTheDemonstrationWithItsOneSettlement)
     expectClosedDown();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, FinalPairTest,
-    ::testing::Values(FinalCase{"OnTheSecondClick", "01,99\r\n1,91\r\n91,11", 99, false},
-                      // 1,1 leaves tile 1 selected: 99 completes the pair.
-                      FinalCase{"OnTheFirstClick", "1,1\r\n99,1\r\n1,91", 100, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, FinalPairTest,
+                         ::testing::Values(FinalCase{"OnTheSecondClick", "01,99\r\n1,91\r\n91,11", 99, false},
+                                           // 1,1 leaves tile 1 selected: 99 completes the pair.
+                                           FinalCase{"OnTheFirstClick", "1,1\r\n99,1\r\n1,91", 100, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct OvertakeCase {
     const char* name;
@@ -647,11 +647,12 @@ TEST_P(CtrlBTest, OnlyCtrlAloneWithBReplaysTheClipboard)
     expectClosedDown();
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, CtrlBTest,
-                         ::testing::Values(KeyCase{"CtrlB", kKeyB, 1, true}, KeyCase{"CtrlShiftB", kKeyB, 3, false},
-                                           KeyCase{"CtrlAltB", kKeyB, 5, false}, KeyCase{"PlainB", kKeyB, 0, false},
-                                           KeyCase{"ShiftB", kKeyB, 2, false}, KeyCase{"CtrlC", 67, 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CtrlBTest,
+    ::testing::Values(KeyCase{"CtrlB", kKeyB, 1, true}, KeyCase{"CtrlShiftB", kKeyB, 3, false},
+                      KeyCase{"CtrlAltB", kKeyB, 5, false}, KeyCase{"PlainB", kKeyB, 0, false},
+                      KeyCase{"ShiftB", kKeyB, 2, false}, KeyCase{"CtrlC", 67, 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Ctrl+B while the clipboard is awaited -----------------------------------------
 // Reading the clipboard may wait for its owner with events handled meanwhile;
@@ -706,13 +707,16 @@ TEST_P(ClipboardWaitTest, EventsDuringTheReadAreHandledSafely)
 
 INSTANTIATE_TEST_SUITE_P(
     Waits, ClipboardWaitTest,
-    ::testing::Values(
-        ClipboardWaitCase{"CtrlBAgainJoinsTheWait",
-                          [](Application& app, FakeToolkit&) { app.stepBoxKeyDown(kKeyB, 1); }, false, 1, 1, false},
-        ClipboardWaitCase{"ExitDuringTheWaitPlaysNothing",
-                          [](Application& app, FakeToolkit&) { app.runMenuCommand(MenuId::Exit); }, false, 1, 0, false},
-        ClipboardWaitCase{"CtrlBDuringADemonstrationReadsNothing",
-                          [](Application& app, FakeToolkit&) { app.stepBoxKeyDown(kKeyB, 1); }, true, 0, 1, true}),
+    ::testing::Values(ClipboardWaitCase{"CtrlBAgainJoinsTheWait",
+                                        [](Application& app, FakeToolkit&) { app.stepBoxKeyDown(kKeyB, 1); },
+                                        false, 1, 1, false},
+                      ClipboardWaitCase{
+                          "ExitDuringTheWaitPlaysNothing",
+                          [](Application& app, FakeToolkit&) { app.runMenuCommand(MenuId::Exit); }, false, 1,
+                          0, false},
+                      ClipboardWaitCase{"CtrlBDuringADemonstrationReadsNothing",
+                                        [](Application& app, FakeToolkit&) { app.stepBoxKeyDown(kKeyB, 1); },
+                                        true, 0, 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- A second start ----------------------------------------------------------------
@@ -744,16 +748,17 @@ TEST_P(SecondStartTest, IsRefusedWhileADemonstrationRuns)
     expectClosedDown();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Starts, SecondStartTest,
-    ::testing::Values(SecondStartCase{"FromTheMenu",
-                                      [](Application& app, FakeToolkit&) { app.runMenuCommand(MenuId::Solution2); }},
-                      SecondStartCase{"ByCtrlB",
-                                      [](Application& app, FakeToolkit& tk) {
-                                          tk.setClipboardGbk("1,91");
-                                          app.stepBoxKeyDown(kKeyB, 1);
-                                      }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Starts, SecondStartTest,
+                         ::testing::Values(SecondStartCase{"FromTheMenu",
+                                                           [](Application& app, FakeToolkit&) {
+                                                               app.runMenuCommand(MenuId::Solution2);
+                                                           }},
+                                           SecondStartCase{"ByCtrlB",
+                                                           [](Application& app, FakeToolkit& tk) {
+                                                               tk.setClipboardGbk("1,91");
+                                                               app.stepBoxKeyDown(kKeyB, 1);
+                                                           }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DemoPlayerTest, AStartFromAStoppedDemonstrationsClosingSettlementIsRefused)
 {

@@ -516,8 +516,10 @@ private:
 
     void otherKey()
     {
-        static constexpr std::array<std::pair<int, int>, 5> kKeys{{{kKeyB, 3}, {kKeyB, 5}, {kKeyB, 0}, {67, 1}, {17, 0}}};
-        const auto [key, modifiers] = kKeys[static_cast<std::size_t>(roll(0, static_cast<int>(kKeys.size()) - 1))];
+        static constexpr std::array<std::pair<int, int>, 5> kKeys{
+            {{kKeyB, 3}, {kKeyB, 5}, {kKeyB, 0}, {67, 1}, {17, 0}}};
+        const auto [key, modifiers] =
+            kKeys[static_cast<std::size_t>(roll(0, static_cast<int>(kKeys.size()) - 1))];
         note("key " + std::to_string(key) + " modifiers " + std::to_string(modifiers));
         app_.stepBoxKeyDown(key, modifiers);
     }
@@ -612,8 +614,9 @@ private:
             if (tile != *first && (other.left == at.left || other.top == at.top))
                 partners.push_back(tile);
         }
-        const TileRef second =
-            partners.empty() ? *first : partners[static_cast<std::size_t>(roll(0, static_cast<int>(partners.size()) - 1))];
+        const TileRef second = partners.empty()
+            ? *first
+            : partners[static_cast<std::size_t>(roll(0, static_cast<int>(partners.size()) - 1))];
         return tk_.tag(*first) + "," + tk_.tag(second);
     }
 
@@ -647,7 +650,8 @@ private:
     {
         for (int i = 0; i < 2; ++i)
             if (const std::optional<TileRef> tile = randomLiveTile())
-                seenTiles_[static_cast<std::size_t>(roll(0, static_cast<int>(seenTiles_.size()) - 1))] = *tile;
+                seenTiles_[static_cast<std::size_t>(roll(0, static_cast<int>(seenTiles_.size()) - 1))] =
+                    *tile;
     }
 
     void fail(const std::string& where, const std::string& what)
@@ -699,41 +703,50 @@ private:
             if (control->caption != tileCaption(value))
                 return fail(where, "tile " + control->tag + " is captioned " + control->caption);
             if (at.left % kTileSize != 0 || at.top % kTileSize != 0 || at.left < 0 || at.top < 0 ||
-                at.left >= kTileSize * kGridSide || at.top >= kTileSize * kGridSide || at.width != kTileSize ||
-                at.height != kTileSize)
-                return fail(where, "tile " + control->tag + " is off the grid at " + std::to_string(at.left) +
-                                       "," + std::to_string(at.top));
+                at.left >= kTileSize * kGridSide || at.top >= kTileSize * kGridSide ||
+                at.width != kTileSize || at.height != kTileSize)
+                return fail(where,
+                            "tile " + control->tag + " is off the grid at " + std::to_string(at.left) + "," +
+                                std::to_string(at.top));
             if (!cells.insert({at.left, at.top}).second)
-                return fail(where, "two tiles in the cell " + std::to_string(at.left) + "," + std::to_string(at.top));
+                return fail(
+                    where, "two tiles in the cell " + std::to_string(at.left) + "," + std::to_string(at.top));
         }
 
         // Tile 100 rests exactly until three clearings without it have followed.
         const TileRef hundred = findTileByValue(game, kTileCount);
         if (!hundred.isNull() && tk_.find(hundred)->enabled != (game.engine.hundredCooldown > 2))
-            return fail(where, std::string("tile 100 is ") + (tk_.find(hundred)->enabled ? "enabled" : "resting") +
-                                   " with the hundred rule at " + std::to_string(game.engine.hundredCooldown));
+            return fail(where,
+                        std::string("tile 100 is ") + (tk_.find(hundred)->enabled ? "enabled" : "resting") +
+                            " with the hundred rule at " + std::to_string(game.engine.hundredCooldown));
 
         const GameStats& stats = game.stats;
         if (static_cast<int>(tiles.size()) != kTileCount - stats.clearedTiles)
-            return fail(where, std::to_string(tiles.size()) + " tiles left but " +
-                                   std::to_string(stats.clearedTiles) + " cleared");
+            return fail(where,
+                        std::to_string(tiles.size()) + " tiles left but " +
+                            std::to_string(stats.clearedTiles) + " cleared");
         if (stats.clearedTiles != stats.clearingSteps)
-            return fail(where, std::to_string(stats.clearedTiles) + " tiles cleared in " +
-                                   std::to_string(stats.clearingSteps) + " clearing steps");
+            return fail(where,
+                        std::to_string(stats.clearedTiles) + " tiles cleared in " +
+                            std::to_string(stats.clearingSteps) + " clearing steps");
         if (tk_.menuDisabled(MenuId::Settle) != (stats.startTick == 0))
-            return fail(where, std::string("终止清算 is ") + (tk_.menuDisabled(MenuId::Settle) ? "disabled" : "enabled") +
-                                   " with startTick " + std::to_string(stats.startTick));
+            return fail(where,
+                        std::string("终止清算 is ") +
+                            (tk_.menuDisabled(MenuId::Settle) ? "disabled" : "enabled") + " with startTick " +
+                            std::to_string(stats.startTick));
         if (stats.startTick == 0 && (stats.totalSteps != 0 || stats.clearedTiles != 0))
             return fail(where, "counters run without a game");
         if (stats.startTick != 0) {
             // Every step line ends with CR LF, and only step lines are written.
             const std::string steps = tk_.stepText();
             std::int64_t logged = 0;
-            for (std::size_t at = steps.find("\r\n"); at != std::string::npos; at = steps.find("\r\n", at + 2))
+            for (std::size_t at = steps.find("\r\n"); at != std::string::npos;
+                 at = steps.find("\r\n", at + 2))
                 ++logged;
             if (logged != stats.totalSteps)
-                return fail(where, "the step box holds " + std::to_string(logged) + " lines for " +
-                                       std::to_string(stats.totalSteps) + " steps");
+                return fail(where,
+                            "the step box holds " + std::to_string(logged) + " lines for " +
+                                std::to_string(stats.totalSteps) + " steps");
         }
 
         const DemoPlayer& player = app_.player();
@@ -800,8 +813,8 @@ TEST_P(EventStormTest, NothingCrashesHangsOrTouchesAGoneTile)
 {
     const std::uint64_t seed = GetParam();
     const std::int64_t events = stormEvents();
-    SCOPED_TRACE("storm seed " + std::to_string(seed) + " (replay with KALVENOR_STORM_SEED=" + std::to_string(seed) +
-                 ")");
+    SCOPED_TRACE("storm seed " + std::to_string(seed) +
+                 " (replay with KALVENOR_STORM_SEED=" + std::to_string(seed) + ")");
     const auto started = std::chrono::steady_clock::now();
     Storm storm(seed, events);
     const bool clean = storm.run();

@@ -91,7 +91,8 @@ TEST_F(MainWindowSetupTest, TilesKeepTheirHomeCellsAndTheTemplateStaysHidden)
     ASSERT_EQ(tiles.size(), static_cast<std::size_t>(kTileCount));
     for (int k = 1; k <= kTileCount; ++k) {
         const Point home = homeCell(k);
-        EXPECT_EQ(tk.geometry(tiles[static_cast<std::size_t>(k - 1)]), (Rect{home.x, home.y, kTileSize, kTileSize}));
+        EXPECT_EQ(tk.geometry(tiles[static_cast<std::size_t>(k - 1)]),
+                  (Rect{home.x, home.y, kTileSize, kTileSize}));
     }
     EXPECT_EQ(tk.geometry(tk.tileTemplate()), (Rect{200, 120, 50, 50}));
     EXPECT_FALSE(tk.visible(tk.tileTemplate()));
@@ -211,8 +212,8 @@ TEST_P(OtherMarkTest, CountsAsAFirstRunAndIsOverwritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Marks, OtherMarkTest,
-                         ::testing::Values(std::string("否"), std::string("假 "), std::string(" 假"), std::string(""),
-                                           std::string("真"), std::string("假假")));
+                         ::testing::Values(std::string("否"), std::string("假 "), std::string(" 假"),
+                                           std::string(""), std::string("真"), std::string("假假")));
 
 TEST_F(MainWindowSetupTest, UnwritableStoreShowsTheRulesAtEverySetUp)
 {

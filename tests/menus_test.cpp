@@ -84,8 +84,10 @@ TEST(MenuTreeTest, HoldsTheChildrenOfTheFileMenuInOrder)
         {MenuId::Separator, 1, "-"},
         {MenuId::Solutions, 1, "成功走法"},
         {MenuId::Solution1, 2, "1、作者：xurm - 步数：111步 - 亮点：91配对 - 录入时间：2010年9月1日"},
-        {MenuId::Solution2, 2, "2、作者：xurm - 步数：101步 - 亮点：刷新上次他本人保持的纪录 - 录入时间：2010年9月2日"},
-        {MenuId::Solution3, 2, "3、作者：xurm - 步数：99步 - 亮点：王者归来，继续刷新纪录 - 录入时间：2010年9月2日"},
+        {MenuId::Solution2, 2,
+         "2、作者：xurm - 步数：101步 - 亮点：刷新上次他本人保持的纪录 - 录入时间：2010年9月2日"},
+        {MenuId::Solution3, 2,
+         "3、作者：xurm - 步数：99步 - 亮点：王者归来，继续刷新纪录 - 录入时间：2010年9月2日"},
         {MenuId::Separator, 2, "-"},
         {MenuId::MyStepsHelp, 2, "演示我的步骤..."},
         {MenuId::Separator, 1, "-"},
@@ -329,16 +331,17 @@ TEST_P(TrayEventTest, ActsOnItsCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, TrayEventTest,
-    ::testing::Values(TrayCase{"LeftReleaseHides", true, false, {1}, false, {}, 0},
-                      TrayCase{"LeftReleaseShowsAndLifts", false, false, {1}, true, {true, false}, 0},
-                      TrayCase{"LeftReleaseShowsAWindowKeptOnTop", false, true, {1}, true, {}, 0},
-                      TrayCase{"LeftReleaseHidesAWindowKeptOnTop", true, true, {1}, false, {}, 0},
-                      TrayCase{"DoubleClickTogglesTwice", true, false, {1, 2, 1}, true, {true, false}, 0},
-                      TrayCase{"DoubleClickOnHiddenTogglesTwice", false, false, {1, 2, 1}, false, {true, false}, 0},
-                      TrayCase{"DoubleClickCodeAlone", true, false, {2}, true, {}, 0},
-                      TrayCase{"RightReleaseOpensThePopup", true, false, {3}, true, {}, 1},
-                      TrayCase{"RightReleaseWhileHidden", false, false, {3}, false, {}, 1},
-                      TrayCase{"OtherCodes", true, false, {0, 4, 5, -1, 512}, true, {}, 0}),
+    ::testing::Values(
+        TrayCase{"LeftReleaseHides", true, false, {1}, false, {}, 0},
+        TrayCase{"LeftReleaseShowsAndLifts", false, false, {1}, true, {true, false}, 0},
+        TrayCase{"LeftReleaseShowsAWindowKeptOnTop", false, true, {1}, true, {}, 0},
+        TrayCase{"LeftReleaseHidesAWindowKeptOnTop", true, true, {1}, false, {}, 0},
+        TrayCase{"DoubleClickTogglesTwice", true, false, {1, 2, 1}, true, {true, false}, 0},
+        TrayCase{"DoubleClickOnHiddenTogglesTwice", false, false, {1, 2, 1}, false, {true, false}, 0},
+        TrayCase{"DoubleClickCodeAlone", true, false, {2}, true, {}, 0},
+        TrayCase{"RightReleaseOpensThePopup", true, false, {3}, true, {}, 1},
+        TrayCase{"RightReleaseWhileHidden", false, false, {3}, false, {}, 1},
+        TrayCase{"OtherCodes", true, false, {0, 4, 5, -1, 512}, true, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrayExitTest, ExitFromTheTrayPopupWhileHiddenRemovesTheIcon)

@@ -122,44 +122,84 @@ void lastTwoStanding(EngineRig& rig)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, StateTableTest,
-    ::testing::Values(
-        StateRow{"BusyLeftClick",
-                 [](EngineRig& rig) {
-                     select1(rig);
-                     rig.game.engine.busy = true;
-                 },
-                 [](EngineRig& rig) { return leftOn(rig, 91); }, Kind::Dropped, true, {}},
-        StateRow{"BusyRightClick",
-                 [](EngineRig& rig) {
-                     select1(rig);
-                     rig.game.engine.busy = true;
-                 },
-                 [](EngineRig& rig) { return rightOn(rig, 1); }, std::nullopt, true, {}},
-        StateRow{"IdleLeftClickSelects", nullptr, [](EngineRig& rig) { return leftOn(rig, 1); }, Kind::Selected,
-                 true, {"effect:Click", "look:1:selected"}},
-        StateRow{"SelectedTileAgain", select1, [](EngineRig& rig) { return leftOn(rig, 1); }, Kind::SameTile, true,
-                 {"effect:Click"}},
-        StateRow{"NotOnOneLine", select1, [](EngineRig& rig) { return leftOn(rig, 99); }, Kind::Refused, false,
-                 {"effect:Click", "look:99:selected", "effect:Refuse", "look:1:normal", "look:99:normal"}},
-        StateRow{"ResultClearedBefore",
-                 [](EngineRig& rig) {
-                     destroyTile(rig.game, rig.tile(92));
-                     select1(rig);
-                 },
-                 [](EngineRig& rig) { return leftOn(rig, 91); }, Kind::SwapOnly, false,
-                 {"effect:Click", "look:91:selected", "blink", "effect:Swap", "animate"}},
-        StateRow{"TargetFound", select1, [](EngineRig& rig) { return leftOn(rig, 91); }, Kind::Cleared, false,
-                 {"effect:Click", "look:91:selected", "blink", "effect:Swap", "animate", "flash:92:01 + 91 = 92",
-                  "effect:Clear"}},
-        StateRow{"FinalPair", lastTwoStanding, [](EngineRig& rig) { return leftOn(rig, 90); }, Kind::Final, false,
-                 {"effect:Click", "look:90:selected", "blink", "effect:Swap", "animate", "effect:Finale", kFinaleFlash,
-                  "setup"}},
-        StateRow{"RightClickOnSelectedCancels", select1, [](EngineRig& rig) { return rightOn(rig, 1); },
-                 std::nullopt, false, {"effect:Cancel", "look:1:normal"}},
-        StateRow{"IdleRightClickOpensPopup", nullptr, [](EngineRig& rig) { return rightOn(rig, 5); }, std::nullopt,
-                 false, {"popup"}},
-        StateRow{"SelectedRightClickElsewhereOpensPopup", select1, [](EngineRig& rig) { return rightOn(rig, 5); },
-                 std::nullopt, true, {"popup"}}),
+    ::testing::Values(StateRow{"BusyLeftClick",
+                               [](EngineRig& rig) {
+                                   select1(rig);
+                                   rig.game.engine.busy = true;
+                               },
+                               [](EngineRig& rig) { return leftOn(rig, 91); },
+                               Kind::Dropped,
+                               true,
+                               {}},
+                      StateRow{"BusyRightClick",
+                               [](EngineRig& rig) {
+                                   select1(rig);
+                                   rig.game.engine.busy = true;
+                               },
+                               [](EngineRig& rig) { return rightOn(rig, 1); },
+                               std::nullopt,
+                               true,
+                               {}},
+                      StateRow{"IdleLeftClickSelects",
+                               nullptr,
+                               [](EngineRig& rig) { return leftOn(rig, 1); },
+                               Kind::Selected,
+                               true,
+                               {"effect:Click", "look:1:selected"}},
+                      StateRow{"SelectedTileAgain",
+                               select1,
+                               [](EngineRig& rig) { return leftOn(rig, 1); },
+                               Kind::SameTile,
+                               true,
+                               {"effect:Click"}},
+                      StateRow{"NotOnOneLine",
+                               select1,
+                               [](EngineRig& rig) { return leftOn(rig, 99); },
+                               Kind::Refused,
+                               false,
+                               {"effect:Click", "look:99:selected", "effect:Refuse", "look:1:normal",
+                                "look:99:normal"}},
+                      StateRow{"ResultClearedBefore",
+                               [](EngineRig& rig) {
+                                   destroyTile(rig.game, rig.tile(92));
+                                   select1(rig);
+                               },
+                               [](EngineRig& rig) { return leftOn(rig, 91); },
+                               Kind::SwapOnly,
+                               false,
+                               {"effect:Click", "look:91:selected", "blink", "effect:Swap", "animate"}},
+                      StateRow{"TargetFound",
+                               select1,
+                               [](EngineRig& rig) { return leftOn(rig, 91); },
+                               Kind::Cleared,
+                               false,
+                               {"effect:Click", "look:91:selected", "blink", "effect:Swap", "animate",
+                                "flash:92:01 + 91 = 92", "effect:Clear"}},
+                      StateRow{"FinalPair",
+                               lastTwoStanding,
+                               [](EngineRig& rig) { return leftOn(rig, 90); },
+                               Kind::Final,
+                               false,
+                               {"effect:Click", "look:90:selected", "blink", "effect:Swap", "animate",
+                                "effect:Finale", kFinaleFlash, "setup"}},
+                      StateRow{"RightClickOnSelectedCancels",
+                               select1,
+                               [](EngineRig& rig) { return rightOn(rig, 1); },
+                               std::nullopt,
+                               false,
+                               {"effect:Cancel", "look:1:normal"}},
+                      StateRow{"IdleRightClickOpensPopup",
+                               nullptr,
+                               [](EngineRig& rig) { return rightOn(rig, 5); },
+                               std::nullopt,
+                               false,
+                               {"popup"}},
+                      StateRow{"SelectedRightClickElsewhereOpensPopup",
+                               select1,
+                               [](EngineRig& rig) { return rightOn(rig, 5); },
+                               std::nullopt,
+                               true,
+                               {"popup"}}),
     [](const ::testing::TestParamInfo<StateRow>& info) { return std::string(info.param.name); });
 
 class MoveEngineTest : public ::testing::Test, protected EngineRig {
@@ -172,7 +212,8 @@ protected:
     void expectNormalLook(int value)
     {
         EXPECT_EQ(tk.border(tile(value)), BorderStyle::ThinSunken) << value;
-        EXPECT_EQ(tk.stops(tile(value)), (GradientStops{{255, 255, 0}, {255, 255, 255}, {255, 255, 0}})) << value;
+        EXPECT_EQ(tk.stops(tile(value)), (GradientStops{{255, 255, 0}, {255, 255, 255}, {255, 255, 0}}))
+            << value;
     }
 };
 
@@ -256,7 +297,8 @@ TEST_F(MoveEngineTest, OneWithNinetyOneClearsNinetyTwo)
     EXPECT_EQ(outcome.kind, Kind::Cleared);
     EXPECT_EQ(outcome.value, 92);
     EXPECT_EQ(tk.stepText(), "01,91\r\n");
-    EXPECT_EQ(titlesSince(titles), (Calls{"01 + 91 = 92", "01 + 91 = 92", std::string(texts::kProgramTitle)}));
+    EXPECT_EQ(titlesSince(titles),
+              (Calls{"01 + 91 = 92", "01 + 91 = 92", std::string(texts::kProgramTitle)}));
     EXPECT_TRUE(tile(92).isNull());
     EXPECT_EQ(tilesLeft(), 99);
     EXPECT_EQ(game.stats.totalSteps, 1);
@@ -390,22 +432,23 @@ TEST_P(HundredRuleTest, TileHundredRestsForThreeClearingsWithoutIt)
 // After the set-up above: 1 + 91 = 92 (same column), 91 + 1 again finds 92
 // gone, 2 and 99 share no line, 2 + 12 = 14, 3 + 13 = 16 and 4 + 24 = 28
 // (columns).
-INSTANTIATE_TEST_SUITE_P(
-    Orders, HundredRuleTest,
-    ::testing::Values(RuleCase{"FiveThenHundred",
-                               {{5, 100, Kind::Cleared, 5, 0, false},
-                                {1, 91, Kind::Cleared, 92, 1, false},
-                                {91, 1, Kind::SwapOnly, 92, 1, false},
-                                {2, 99, Kind::Refused, 0, 1, false},
-                                {2, 12, Kind::Cleared, 14, 2, false},
-                                {3, 13, Kind::Cleared, 16, 3, true},
-                                {4, 24, Kind::Cleared, 28, 4, true}}},
-                      RuleCase{"HundredThenFive",
-                               {{100, 5, Kind::Cleared, 5, 0, false},
-                                {1, 91, Kind::Cleared, 92, 1, false},
-                                {2, 12, Kind::Cleared, 14, 2, false},
-                                {3, 13, Kind::Cleared, 16, 3, true}}}),
-    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Orders, HundredRuleTest,
+                         ::testing::Values(RuleCase{"FiveThenHundred",
+                                                    {{5, 100, Kind::Cleared, 5, 0, false},
+                                                     {1, 91, Kind::Cleared, 92, 1, false},
+                                                     {91, 1, Kind::SwapOnly, 92, 1, false},
+                                                     {2, 99, Kind::Refused, 0, 1, false},
+                                                     {2, 12, Kind::Cleared, 14, 2, false},
+                                                     {3, 13, Kind::Cleared, 16, 3, true},
+                                                     {4, 24, Kind::Cleared, 28, 4, true}}},
+                                           RuleCase{"HundredThenFive",
+                                                    {{100, 5, Kind::Cleared, 5, 0, false},
+                                                     {1, 91, Kind::Cleared, 92, 1, false},
+                                                     {2, 12, Kind::Cleared, 14, 2, false},
+                                                     {3, 13, Kind::Cleared, 16, 3, true}}}),
+                         [](const ::testing::TestParamInfo<RuleCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(MoveEngineTest, HundredWithTheOtherOfTheLastTwoLeavesTileHundredAlone)
 {
@@ -555,7 +598,8 @@ TEST_F(DemoModeTest, ClearingWithoutClickSoundFlashOrClearSound)
 {
     EXPECT_EQ(demoClick(1).kind, Kind::Selected);
     EXPECT_EQ(demoClick(91).kind, Kind::Cleared);
-    EXPECT_EQ(hooks.calls(), (Calls{"look:1:selected", "look:91:selected", "blink", "effect:Swap", "animate"}));
+    EXPECT_EQ(hooks.calls(),
+              (Calls{"look:1:selected", "look:91:selected", "blink", "effect:Swap", "animate"}));
     EXPECT_EQ(tk.titles().back(), "01 + 91 = 92") << "the title keeps the equation";
     EXPECT_TRUE(tile(92).isNull());
     EXPECT_EQ(tk.stepText(), "01,91\r\n");

@@ -110,7 +110,10 @@ protected:
     }
     void press(DemoButton button) { app.demoButtonClicked(button); }
     // `action` arrives `delay` ms from now, inside whatever waits then.
-    void at(std::int64_t delay, std::function<void()> action) { tk.postAt(tk.uptimeMs() + delay, std::move(action)); }
+    void at(std::int64_t delay, std::function<void()> action)
+    {
+        tk.postAt(tk.uptimeMs() + delay, std::move(action));
+    }
 
     // One board of 100 tiles on their home cells, no game running.
     void expectFreshBoard()

@@ -60,9 +60,9 @@ std::vector<json> parsed(const std::vector<std::string>& lines)
 
 std::string firstSentence(int totalSteps, int clearingSteps, int clearedTiles, int tilesLeft)
 {
-    return "总共走了 " + std::to_string(totalSteps) + " 步，其中消掉方格的有 " + std::to_string(clearingSteps) +
-           " 步，您总共消去了 " + std::to_string(clearedTiles) + " 个方格，台面还有 " + std::to_string(tilesLeft) +
-           " 个方格。\r\n\r\n所用时间：";
+    return "总共走了 " + std::to_string(totalSteps) + " 步，其中消掉方格的有 " +
+        std::to_string(clearingSteps) + " 步，您总共消去了 " + std::to_string(clearedTiles) +
+        " 个方格，台面还有 " + std::to_string(tilesLeft) + " 个方格。\r\n\r\n所用时间：";
 }
 
 json freshBoardCells()
@@ -106,38 +106,43 @@ TEST(ReplayJsonTest, MixedScriptGivesItsObjectsInOrder)
     const std::string refused(texts::kRefused);
     const std::string gone = "01 + 11 = 12" + std::string(texts::kTargetGone);
     // The field order is part of the format.
-    EXPECT_EQ(out[0], R"({"line":1,"text":"1,99","first":1,"second":99,"clicks":["select","refuse"],"title":")" +
-                          refused + "\"}");
+    EXPECT_EQ(out[0],
+              R"({"line":1,"text":"1,99","first":1,"second":99,"clicks":["select","refuse"],"title":")" +
+                  refused + "\"}");
 
     const std::vector<json> objects = parsed(out);
-    EXPECT_EQ(objects[1], (json{{"line", 2},
-                                {"text", "0,5"},
-                                {"first", 0},
-                                {"second", 5},
-                                {"clicks", json::array()},
-                                {"title", refused},
-                                {"skipped", "out-of-range"}}));
-    EXPECT_EQ(objects[2], (json{{"line", 3},
-                                {"text", "01,11"},
-                                {"first", 1},
-                                {"second", 11},
-                                {"clicks", {"select", "clear 12"}},
-                                {"title", "01 + 11 = 12"}}));
+    EXPECT_EQ(objects[1],
+              (json{{"line", 2},
+                    {"text", "0,5"},
+                    {"first", 0},
+                    {"second", 5},
+                    {"clicks", json::array()},
+                    {"title", refused},
+                    {"skipped", "out-of-range"}}));
+    EXPECT_EQ(objects[2],
+              (json{{"line", 3},
+                    {"text", "01,11"},
+                    {"first", 1},
+                    {"second", 11},
+                    {"clicks", {"select", "clear 12"}},
+                    {"title", "01 + 11 = 12"}}));
     for (int line : {4, 5}) {
-        EXPECT_EQ(objects[line - 1], (json{{"line", line},
-                                           {"text", "01,11"},
-                                           {"first", 1},
-                                           {"second", 11},
-                                           {"clicks", {"select", "swap"}},
-                                           {"title", gone}}));
+        EXPECT_EQ(objects[line - 1],
+                  (json{{"line", line},
+                        {"text", "01,11"},
+                        {"first", 1},
+                        {"second", 11},
+                        {"clicks", {"select", "swap"}},
+                        {"title", gone}}));
     }
-    EXPECT_EQ(objects[5], (json{{"line", 6},
-                                {"text", "12,1"},
-                                {"first", 12},
-                                {"second", 1},
-                                {"clicks", json::array()},
-                                {"title", gone},
-                                {"skipped", "missing"}}));
+    EXPECT_EQ(objects[5],
+              (json{{"line", 6},
+                    {"text", "12,1"},
+                    {"first", 12},
+                    {"second", 1},
+                    {"clicks", json::array()},
+                    {"title", gone},
+                    {"skipped", "missing"}}));
     for (std::size_t i = 6; i + 1 < lineCount; ++i) {
         SCOPED_TRACE(out[i]);
         EXPECT_EQ(objects[i].at("line"), i + 1);
@@ -151,23 +156,25 @@ TEST(ReplayJsonTest, MixedScriptGivesItsObjectsInOrder)
     EXPECT_EQ(last.at("title"), texts::kProgramTitle);
 
     const json& settlement = objects[lineCount];
-    EXPECT_EQ(settlement.at("settlement"), (json{{"totalSteps", 101},
-                                              {"clearingSteps", 99},
-                                              {"clearedTiles", 100},
-                                              {"tilesLeft", 0},
-                                              {"victory", true}}));
+    EXPECT_EQ(settlement.at("settlement"),
+              (json{{"totalSteps", 101},
+                    {"clearingSteps", 99},
+                    {"clearedTiles", 100},
+                    {"tilesLeft", 0},
+                    {"victory", true}}));
     const std::string message = settlement.at("message");
     EXPECT_TRUE(message.starts_with(firstSentence(101, 99, 100, 0))) << message;
     EXPECT_TRUE(message.ends_with(kVictoryLine));
 
-    EXPECT_EQ(objects[lineCount + 1], (json{{"end",
-                                             {{"cells", freshBoardCells()},
-                                              {"totalSteps", 0},
-                                              {"clearingSteps", 0},
-                                              {"clearedTiles", 0},
-                                              {"hundredCooldown", 3},
-                                              {"hundredEnabled", true},
-                                              {"stepLog", script.stepLog}}}}));
+    EXPECT_EQ(objects[lineCount + 1],
+              (json{{"end",
+                     {{"cells", freshBoardCells()},
+                      {"totalSteps", 0},
+                      {"clearingSteps", 0},
+                      {"clearedTiles", 0},
+                      {"hundredCooldown", 3},
+                      {"hundredEnabled", true},
+                      {"stepLog", script.stepLog}}}}));
 }
 
 TEST(ReplayRecordTest, EndRecordShowsTheBoardAsTheLinesLeftIt)
@@ -273,7 +280,8 @@ class StopOnErrorTest : public ::testing::TestWithParam<StopCase> {};
 TEST_P(StopOnErrorTest, DecidesWhetherAnUnplayableLineEndsTheReplay)
 {
     const StopCase& c = GetParam();
-    const std::vector<ReplayRecord> records = replayScript("1,91\r\n0,5\r\n91,11", ReplayOptions{c.stopOnError});
+    const std::vector<ReplayRecord> records =
+        replayScript("1,91\r\n0,5\r\n91,11", ReplayOptions{c.stopOnError});
     std::vector<std::string> kinds;
     for (const ReplayRecord& record : records)
         kinds.push_back(kindOf(record));
@@ -284,10 +292,11 @@ TEST_P(StopOnErrorTest, DecidesWhetherAnUnplayableLineEndsTheReplay)
     EXPECT_TRUE(settlement.message.starts_with(firstSentence(n, n, n, kTileCount - n))) << settlement.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, StopOnErrorTest,
-                         ::testing::Values(StopCase{"GoOn", false, {"line", "skip", "line", "end", "settlement"}, 2},
-                                           StopCase{"Stop", true, {"line", "skip", "end", "settlement"}, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, StopOnErrorTest,
+    ::testing::Values(StopCase{"GoOn", false, {"line", "skip", "line", "end", "settlement"}, 2},
+                      StopCase{"Stop", true, {"line", "skip", "end", "settlement"}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Input encodings -------------------------------------------------------------------
 
@@ -295,7 +304,7 @@ struct EncodingCase {
     const char* name;
     std::string input;
     ScriptEncoding encoding;
-    std::string text;           // the line as the record shows it
+    std::string text;  // the line as the record shows it
     bool played;
 };
 
@@ -346,13 +355,18 @@ TEST(ReplayTextTest, TellsEachLineAndShowsTheSettlement)
     replayScript("1,91\r\n2,99\r\n91,1\r\n0,5\r\n92,3\r\n5,5", {},
                  [&text](const ReplayRecord& record) { text += textLines(record); });
 
-    const std::string expected =
-        "line 1 [1,91]: 01 + 91 = 92, tile 92 cleared\n"
-        "line 2 [2,99]: refused: " + std::string(texts::kRefused) + "\n"
-        "line 3 [91,1]: 91 + 01 = 92" + std::string(texts::kTargetGone) + ", no tile cleared\n"
+    const std::string expected = "line 1 [1,91]: 01 + 91 = 92, tile 92 cleared\n"
+                                 "line 2 [2,99]: refused: " +
+        std::string(texts::kRefused) +
+        "\n"
+        "line 3 [91,1]: 91 + 01 = 92" +
+        std::string(texts::kTargetGone) +
+        ", no tile cleared\n"
         "line 4 [0,5]: skipped: out of range\n"
         "line 5 [92,3]: skipped: missing tile\n"
-        "line 6 [5,5]: the selected tile again: " + std::string(texts::kSameTile) + "\n"
+        "line 6 [5,5]: the selected tile again: " +
+        std::string(texts::kSameTile) +
+        "\n"
         "\n"
         "总共走了 2 步，其中消掉方格的有 1 步，您总共消去了 1 个方格，台面还有 99 个方格。\n"
         "\n"
@@ -365,7 +379,8 @@ TEST(ReplayTextTest, TellsEachLineAndShowsTheSettlement)
 TEST(ReplayTextTest, ControlCharactersOfALineAreShownAsQuestionMarks)
 {
     std::string text;
-    replayScript(std::string("\x1b[2J\0,5", 7), {}, [&text](const ReplayRecord& record) { text += textLines(record); });
+    replayScript(std::string("\x1b[2J\0,5", 7), {},
+                 [&text](const ReplayRecord& record) { text += textLines(record); });
     EXPECT_EQ(text, "line 1 [?[2J?,5]: skipped: out of range\n");
 }
 
@@ -394,7 +409,8 @@ std::string randomBytes()
 // thousand lines (its result gone after the first time).
 std::string manyLines()
 {
-    const char* unplayable[] = {"0,5", "", "abc", "99999999999999999999,1", "1e400,2", "-3,4", "101,1", "92,7"};
+    const char* unplayable[] = {"0,5",     "",     "abc",   "99999999999999999999,1",
+                                "1e400,2", "-3,4", "101,1", "92,7"};
     std::string script;
     for (int i = 0; i < 400'000; ++i) {
         script += i % 1000 == 0 ? "1,91" : unplayable[i % 8];
@@ -520,7 +536,8 @@ TEST_P(HostileInputTest, EveryLineIsAnsweredAndTheJsonStaysValid)
 INSTANTIATE_TEST_SUITE_P(Scripts, HostileInputTest,
                          ::testing::Values(HostileCase{"RandomBytes10MB", randomBytes},
                                            HostileCase{"FourHundredThousandLines", manyLines},
-                                           HostileCase{"Nuls", nuls}, HostileCase{"LoneLeadBytes", loneLeadBytes},
+                                           HostileCase{"Nuls", nuls},
+                                           HostileCase{"LoneLeadBytes", loneLeadBytes},
                                            HostileCase{"HugeNumbers", hugeNumbers}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -562,7 +579,8 @@ TEST(ReplayUnplayedTest, LinesAfterTheFinalPairAreCountedLast)
     const json last = json::parse(withMore.back());
     EXPECT_EQ(last["notPlayed"]["afterFinalPairAtLine"], 111);
     EXPECT_EQ(last["notPlayed"]["lines"], 260);
-    EXPECT_EQ(textLines(records.back()), "lines 112 to 371 not played: the game was won at line 111 (260 lines)\n");
+    EXPECT_EQ(textLines(records.back()),
+              "lines 112 to 371 not played: the game was won at line 111 (260 lines)\n");
 }
 
 TEST(ReplayUnplayedTest, NothingIsSaidWhenNothingFollowsOrNoGameWasWon)

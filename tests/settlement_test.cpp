@@ -41,24 +41,23 @@ TEST_P(FormatElapsedTest, ClimbsTheLadderOfUnits)
 
 INSTANTIATE_TEST_SUITE_P(
     Durations, FormatElapsedTest,
-    ::testing::Values(DurationCase{"zero", 0.0, "0 毫秒"}, DurationCase{"ms999", 999.0, "999 毫秒"},
-                      DurationCase{"justBelowTolerance", 999.9998, "999.9998 毫秒"},
-                      DurationCase{"withinTolerance", 999.9999999, "1 秒"},
-                      DurationCase{"oneSecond", 1000.0, "1 秒"},
-                      DurationCase{"fractionalSeconds", 7543.21, "7.54321 秒"},
-                      DurationCase{"secondsRounded", 59999.99, "59.99999 秒"},
-                      DurationCase{"secondsWithinTolerance", 59999.99999, "1 分"},
-                      DurationCase{"oneMinute", kMinute, "1 分"},
-                      DurationCase{"twelveMinutes", 12 * kMinute + 34.321 * kSecond, "12.57201667 分"},
-                      DurationCase{"oneHour", kHour, "1 时"},
-                      DurationCase{"hoursRounded", 3 * kHour + 1, "3.00000028 时"},
-                      DurationCase{"oneDay", kDay, "1 天"}, DurationCase{"oneWeek", 7 * kDay, "1 周"},
-                      DurationCase{"oneMonth", 30 * kDay, "1 月"}, DurationCase{"oneQuarter", 90 * kDay, "1 季"},
-                      DurationCase{"oneYear", 360 * kDay, "1 年"},
-                      DurationCase{"calendarYear", 365 * kDay, "1.01388889 年"},
-                      DurationCase{"twoYears", 720 * kDay, "2 年"},
-                      DurationCase{"thirdOfASecond", 1000.0 / 3.0, "333.3333333333 毫秒"},
-                      DurationCase{"halfMillisecond", 1.5, "1.5 毫秒"}),
+    ::testing::Values(
+        DurationCase{"zero", 0.0, "0 毫秒"}, DurationCase{"ms999", 999.0, "999 毫秒"},
+        DurationCase{"justBelowTolerance", 999.9998, "999.9998 毫秒"},
+        DurationCase{"withinTolerance", 999.9999999, "1 秒"}, DurationCase{"oneSecond", 1000.0, "1 秒"},
+        DurationCase{"fractionalSeconds", 7543.21, "7.54321 秒"},
+        DurationCase{"secondsRounded", 59999.99, "59.99999 秒"},
+        DurationCase{"secondsWithinTolerance", 59999.99999, "1 分"},
+        DurationCase{"oneMinute", kMinute, "1 分"},
+        DurationCase{"twelveMinutes", 12 * kMinute + 34.321 * kSecond, "12.57201667 分"},
+        DurationCase{"oneHour", kHour, "1 时"}, DurationCase{"hoursRounded", 3 * kHour + 1, "3.00000028 时"},
+        DurationCase{"oneDay", kDay, "1 天"}, DurationCase{"oneWeek", 7 * kDay, "1 周"},
+        DurationCase{"oneMonth", 30 * kDay, "1 月"}, DurationCase{"oneQuarter", 90 * kDay, "1 季"},
+        DurationCase{"oneYear", 360 * kDay, "1 年"},
+        DurationCase{"calendarYear", 365 * kDay, "1.01388889 年"},
+        DurationCase{"twoYears", 720 * kDay, "2 年"},
+        DurationCase{"thirdOfASecond", 1000.0 / 3.0, "333.3333333333 毫秒"},
+        DurationCase{"halfMillisecond", 1.5, "1.5 毫秒"}),
     [](const ::testing::TestParamInfo<DurationCase>& info) { return std::string(info.param.name); });
 
 struct RoundCase {
@@ -102,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Values, FormatNumberTest,
                                            NumberCase{12.57201667, "12.57201667"}, NumberCase{-2.5, "-2.5"},
                                            NumberCase{0.0001, "0.0001"}, NumberCase{0.00001, "1e-05"},
                                            NumberCase{1234567890123.0, "1234567890123"},
-                                           NumberCase{1e13, "1e+13"}, NumberCase{2.0 / 3.0, "0.6666666666667"}));
+                                           NumberCase{1e13, "1e+13"},
+                                           NumberCase{2.0 / 3.0, "0.6666666666667"}));
 
 // ---- The settlement text -------------------------------------------------------
 

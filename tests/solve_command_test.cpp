@@ -79,8 +79,9 @@ TEST(SolveCommandTest, EmptyListGivesAWinClearingAtEveryStep)
     for (const std::string& line : lines) {
         const StepLine read = readStepScript(line).at(0);
         EXPECT_TRUE(read.inRange) << line;
-        EXPECT_EQ(line, solver::stepLine(solver::Step{static_cast<std::uint8_t>(read.first),
-                                                      static_cast<std::uint8_t>(read.second)}));
+        EXPECT_EQ(line,
+                  solver::stepLine(solver::Step{static_cast<std::uint8_t>(read.first),
+                                                static_cast<std::uint8_t>(read.second)}));
     }
     EXPECT_TRUE(replaysToVictory(output.out));
 }
@@ -203,7 +204,8 @@ TEST_P(SolveArgumentsTest, AnswerTwoWithOneLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SolveArgumentsTest,
-    ::testing::Values(BadArguments{{"--bogus"}, "unknown option --bogus;"}, BadArguments{{"-x"}, "unknown option -x;"},
+    ::testing::Values(BadArguments{{"--bogus"}, "unknown option --bogus;"},
+                      BadArguments{{"-x"}, "unknown option -x;"},
                       BadArguments{{"--time-limit"}, "--time-limit needs a value;"},
                       BadArguments{{"--time-limit", "-5"}, "--time-limit needs milliseconds, not -5;"},
                       BadArguments{{"--time-limit=1s"}, "--time-limit needs milliseconds, not 1s;"},

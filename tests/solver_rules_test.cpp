@@ -42,7 +42,7 @@ Played randomGame(std::uint32_t seed, int length, double clearingShare)
     for (int i = 0; i < length && !played.after.won(); ++i) {
         solver::legalSteps(played.after, steps);
         const bool clear = !steps.clearing.empty() &&
-                           (steps.swapOnly.empty() || std::uniform_real_distribution<>(0, 1)(random) < clearingShare);
+            (steps.swapOnly.empty() || std::uniform_real_distribution<>(0, 1)(random) < clearingShare);
         const std::vector<Step>& pool = clear ? steps.clearing : steps.swapOnly;
         if (pool.empty())
             break;
@@ -108,7 +108,8 @@ TEST_P(SolverRulesTest, EveryStepDoesWhatTheMoveEngineDoes)
         }();
         ASSERT_NE(end, nullptr);
         for (int cell = 0; cell < solver::kCells; ++cell)
-            EXPECT_EQ(end->cells[static_cast<std::size_t>(cell)], played.after.valueAt(cell)) << "cell " << cell;
+            EXPECT_EQ(end->cells[static_cast<std::size_t>(cell)], played.after.valueAt(cell))
+                << "cell " << cell;
         EXPECT_EQ(end->stats.clearedTiles, played.after.cleared());
         if (played.after.live(solver::kHundred)) {
             EXPECT_EQ(hundredRestOf(*end), played.after.hundredRest());
@@ -116,7 +117,8 @@ TEST_P(SolverRulesTest, EveryStepDoesWhatTheMoveEngineDoes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SolverRulesTest, ::testing::Values(1u, 2u, 3u, 20240901u, 7u, 1919u, 424242u, 99u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SolverRulesTest,
+                         ::testing::Values(1u, 2u, 3u, 20240901u, 7u, 1919u, 424242u, 99u));
 
 // The three built-in games, step by step through the solver's rules: every
 // line legal for a player (tile 100 never clicked at rest), the same steps

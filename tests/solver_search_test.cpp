@@ -4,8 +4,8 @@
 
 #include <array>
 #include <atomic>
-#include <iostream>
 #include <chrono>
+#include <iostream>
 #include <random>
 #include <string>
 #include <thread>

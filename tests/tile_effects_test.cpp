@@ -24,9 +24,18 @@ using testing::FakeToolkit;
 }  // namespace
 
 // Readable failure messages for the toolkit's value types.
-void PrintTo(Point p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-void PrintTo(Rect r, std::ostream* os) { *os << "(" << r.left << ", " << r.top << ", " << r.width << " x " << r.height << ")"; }
-void PrintTo(Colour c, std::ostream* os) { *os << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+void PrintTo(Point p, std::ostream* os)
+{
+    *os << "(" << p.x << ", " << p.y << ")";
+}
+void PrintTo(Rect r, std::ostream* os)
+{
+    *os << "(" << r.left << ", " << r.top << ", " << r.width << " x " << r.height << ")";
+}
+void PrintTo(Colour c, std::ostream* os)
+{
+    *os << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 void PrintTo(const GradientStops& s, std::ostream* os)
 {
     PrintTo(s.c1, os);
@@ -58,7 +67,10 @@ public:
 // wait, so it sees exactly what the player would see painted.
 class SliceSampler {
 public:
-    SliceSampler(FakeToolkit& tk, std::function<void()> sample) : tk_(tk), sample_(std::move(sample)) { arm(); }
+    SliceSampler(FakeToolkit& tk, std::function<void()> sample) : tk_(tk), sample_(std::move(sample))
+    {
+        arm();
+    }
 
 private:
     void arm()
@@ -160,14 +172,14 @@ TEST_P(TileLookTest, EndsInItsLook)
     EXPECT_EQ(look(t), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, TileLookTest,
-                         ::testing::Values(LookCase{"Fresh", {}, kFreshLook},
-                                           LookCase{"Selected", {true}, kSelectedLook},
-                                           LookCase{"SelectedThenNormal", {true, false}, kFreshLook},
-                                           LookCase{"NormalOnFresh", {false}, kFreshLook},
-                                           LookCase{"SelectedTwice", {true, true}, kSelectedLook},
-                                           LookCase{"BlinkEndsNormal", {true, false, true, false}, kFreshLook}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Looks, TileLookTest,
+    ::testing::Values(LookCase{"Fresh", {}, kFreshLook}, LookCase{"Selected", {true}, kSelectedLook},
+                      LookCase{"SelectedThenNormal", {true, false}, kFreshLook},
+                      LookCase{"NormalOnFresh", {false}, kFreshLook},
+                      LookCase{"SelectedTwice", {true, true}, kSelectedLook},
+                      LookCase{"BlinkEndsNormal", {true, false, true, false}, kFreshLook}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TileEffectsTest, LookLeavesTheMiddleStopAlone)
 {
@@ -284,7 +296,9 @@ TEST_F(TileEffectsTest, SwapBlinkAlternatesBothTilesEvery200Ms)
         std::size_t sounds;
     };
     std::vector<Sample> samples;
-    SliceSampler sampler(tk, [&] { samples.push_back({tk.uptimeMs(), look(1), look(91), hooks.effects.size()}); });
+    SliceSampler sampler(tk, [&] {
+        samples.push_back({tk.uptimeMs(), look(1), look(91), hooks.effects.size()});
+    });
 
     const std::int64_t t0 = tk.uptimeMs();
     effects.swapBlink();
@@ -318,8 +332,8 @@ TEST_F(TileEffectsTest, SwapBlinkAlternatesBothTilesEvery200Ms)
 
 struct SwapCase {
     const char* name;
-    int a;  // selectedTile
-    int b;  // clickedTile
+    int a;        // selectedTile
+    int b;        // clickedTile
     Point stepA;  // how far A moves per frame, with its direction
 };
 
@@ -384,7 +398,8 @@ TEST_F(TileEffectsTest, NeighboursOverlapAndTheClickedTileIsInFront)
 {
     choosePair(1, 2);
     std::vector<int> gaps;  // horizontal distance between the two tiles
-    SliceSampler sampler(tk, [&] { gaps.push_back(std::abs(tk.geometry(tile(1)).left - tk.geometry(tile(2)).left)); });
+    SliceSampler sampler(
+        tk, [&] { gaps.push_back(std::abs(tk.geometry(tile(1)).left - tk.geometry(tile(2)).left)); });
     effects.animateSwap();
 
     const std::vector<int> frames = distinctRuns(gaps);

@@ -48,9 +48,15 @@ struct ClipLayout {
     Recipe recipe;                // what the clip sounds like
 };
 
-std::uint16_t blockAlign(const ClipLayout& layout) { return layout.bitsPerSample / 8; }
+std::uint16_t blockAlign(const ClipLayout& layout)
+{
+    return layout.bitsPerSample / 8;
+}
 
-std::size_t frameCount(const ClipLayout& layout) { return layout.dataBytes / blockAlign(layout); }
+std::size_t frameCount(const ClipLayout& layout)
+{
+    return layout.dataBytes / blockAlign(layout);
+}
 
 // ---- Deterministic noise ----------------------------------------------------
 
@@ -76,8 +82,10 @@ private:
 // 0 at x <= 0, 1 at x >= 1, a half cosine in between: fades without a click.
 double smoothRamp(double x)
 {
-    if (x <= 0.0) return 0.0;
-    if (x >= 1.0) return 1.0;
+    if (x <= 0.0)
+        return 0.0;
+    if (x >= 1.0)
+        return 1.0;
     return 0.5 - 0.5 * std::cos(std::numbers::pi * x);
 }
 
@@ -89,7 +97,8 @@ struct Envelope {
     double at(double t, double length) const
     {
         double level = smoothRamp(t / attack) * smoothRamp((length - t) / release);
-        if (decayTau > 0.0) level *= std::exp(-t / decayTau);
+        if (decayTau > 0.0)
+            level *= std::exp(-t / decayTau);
         return level;
     }
 };
@@ -132,7 +141,8 @@ void addTone(Samples& out, std::uint32_t rate, const Tone& tone)
         double value = 0.0;
         for (std::size_t p = 0; p < tone.partials.size(); ++p) {
             const double partialHz = frequency * tone.partials[p].ratio;
-            if (partialHz >= nyquistGuard) continue;
+            if (partialHz >= nyquistGuard)
+                continue;
             value += tone.partials[p].gain * std::sin(phases[p]);
             phases[p] = std::fmod(phases[p] + kTwoPi * partialHz / rate, kTwoPi);
         }
@@ -150,7 +160,8 @@ std::vector<Partial> brassPartials()
 std::vector<Partial> buzzPartials()
 {
     std::vector<Partial> partials;
-    for (int k = 1; k <= 15; k += 2) partials.push_back({static_cast<double>(k), 1.0 / k});
+    for (int k = 1; k <= 15; k += 2)
+        partials.push_back({static_cast<double>(k), 1.0 / k});
     return partials;
 }
 
@@ -165,9 +176,12 @@ std::vector<Partial> bellPartials()
 void normalisePeak(Samples& samples, double peak)
 {
     double loudest = 0.0;
-    for (double s : samples) loudest = std::max(loudest, std::abs(s));
-    if (loudest <= 0.0) return;
-    for (double& s : samples) s *= peak / loudest;
+    for (double s : samples)
+        loudest = std::max(loudest, std::abs(s));
+    if (loudest <= 0.0)
+        return;
+    for (double& s : samples)
+        s *= peak / loudest;
 }
 
 // ---- The seven recipes ------------------------------------------------------
@@ -299,7 +313,8 @@ Samples synthSwap(const ClipLayout& layout)
     double low = 0.0, band = 0.0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
-        if (t >= length) break;
+        if (t >= length)
+            break;
         const double sweep = std::sin(std::numbers::pi * t / length);  // 0 -> 1 -> 0
         const double centreHz = 350.0 * std::pow(3000.0 / 350.0, sweep);
         const double f = 2.0 * std::sin(std::numbers::pi * centreHz / rate);
@@ -353,7 +368,10 @@ public:
         u16(static_cast<std::uint16_t>(v & 0xffffu));
         u16(static_cast<std::uint16_t>(v >> 16));
     }
-    void append(const std::vector<std::uint8_t>& more) { bytes_.insert(bytes_.end(), more.begin(), more.end()); }
+    void append(const std::vector<std::uint8_t>& more)
+    {
+        bytes_.insert(bytes_.end(), more.begin(), more.end());
+    }
     void zeros(std::size_t count) { bytes_.insert(bytes_.end(), count, 0); }
     std::size_t size() const { return bytes_.size(); }
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
@@ -384,14 +402,18 @@ constexpr std::uint32_t kFactBytes = 4;
 constexpr std::uint32_t kChunkHeaderBytes = 8;
 constexpr std::uint32_t kPcmFormatTag = 1;
 
-std::uint32_t fmtBytes(const ClipLayout& layout) { return layout.extendedFormat ? kExtendedFmtBytes : kFmtBytes; }
+std::uint32_t fmtBytes(const ClipLayout& layout)
+{
+    return layout.extendedFormat ? kExtendedFmtBytes : kFmtBytes;
+}
 
 // Bytes of the RIFF chunk without any pad byte after the sample data.
 std::uint32_t unpaddedRiffExtent(const ClipLayout& layout)
 {
     std::uint32_t extent = kChunkHeaderBytes + 4;  // "RIFF", size, "WAVE"
     extent += kChunkHeaderBytes + fmtBytes(layout);
-    if (layout.extendedFormat) extent += kChunkHeaderBytes + kFactBytes;
+    if (layout.extendedFormat)
+        extent += kChunkHeaderBytes + kFactBytes;
     return extent + kChunkHeaderBytes + layout.dataBytes;
 }
 
@@ -411,7 +433,8 @@ void writeFormatChunk(ByteWriter& out, const ClipLayout& layout)
     out.u32(layout.sampleRate * blockAlign(layout));
     out.u16(blockAlign(layout));
     out.u16(layout.bitsPerSample);
-    if (layout.extendedFormat) out.u16(0);  // no extra format bytes
+    if (layout.extendedFormat)
+        out.u16(0);  // no extra format bytes
 }
 
 void writeFactChunk(ByteWriter& out, const ClipLayout& layout)
@@ -426,7 +449,8 @@ void writeDataChunk(ByteWriter& out, const ClipLayout& layout, const std::vector
     out.tag("data");
     out.u32(layout.dataBytes);
     out.append(pcm);
-    if (padByteWanted(layout)) out.u8(0);
+    if (padByteWanted(layout))
+        out.u8(0);
 }
 
 // One INFO subchunk holding a NUL-terminated text padded with NULs to `bytes`.
@@ -438,7 +462,10 @@ void writeInfoText(ByteWriter& out, std::string_view id, std::string_view text, 
     out.zeros(bytes - text.size());
 }
 
-std::size_t paddedTextBytes(std::string_view text) { return (text.size() + 2) & ~std::size_t{1}; }
+std::size_t paddedTextBytes(std::string_view text)
+{
+    return (text.size() + 2) & ~std::size_t{1};
+}
 
 // A LIST/INFO block of exactly `total` bytes naming the game and the clip;
 // the comment is padded with NULs to fill the block.
@@ -446,9 +473,10 @@ bool writeInfoBlock(ByteWriter& out, std::size_t total, std::string_view clipNam
 {
     constexpr std::string_view software = "Kalvenor";
     constexpr std::string_view comment = "Selection cancelled";
-    const std::size_t fixed = kChunkHeaderBytes + 4 + 3 * kChunkHeaderBytes + paddedTextBytes(software) +
-                              paddedTextBytes(clipName);
-    if (total < fixed + paddedTextBytes(comment) || (total - fixed) % 2 != 0) return false;
+    const std::size_t fixed =
+        kChunkHeaderBytes + 4 + 3 * kChunkHeaderBytes + paddedTextBytes(software) + paddedTextBytes(clipName);
+    if (total < fixed + paddedTextBytes(comment) || (total - fixed) % 2 != 0)
+        return false;
     out.tag("LIST");
     out.u32(static_cast<std::uint32_t>(total - kChunkHeaderBytes));
     out.tag("INFO");
@@ -465,12 +493,15 @@ bool buildWav(const ClipLayout& layout, const std::vector<std::uint8_t>& pcm, By
     out.u32(riffExtent - kChunkHeaderBytes);
     out.tag("WAVE");
     writeFormatChunk(out, layout);
-    if (layout.extendedFormat) writeFactChunk(out, layout);
+    if (layout.extendedFormat)
+        writeFactChunk(out, layout);
     writeDataChunk(out, layout, pcm);
-    if (out.size() != riffExtent) return false;
+    if (out.size() != riffExtent)
+        return false;
     if (layout.trailingBytes > 0) {
         const std::string_view stem = layout.fileName.substr(0, layout.fileName.find('.'));
-        if (!writeInfoBlock(out, layout.trailingBytes, stem)) return false;
+        if (!writeInfoBlock(out, layout.trailingBytes, stem))
+            return false;
     }
     return out.size() == layout.totalBytes;
 }
@@ -514,6 +545,7 @@ int main(int argc, char** argv)
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     bool ok = true;
-    for (const ClipLayout& layout : kLayouts) ok = makeClip(layout, directory) && ok;
+    for (const ClipLayout& layout : kLayouts)
+        ok = makeClip(layout, directory) && ok;
     return ok ? 0 : 1;
 }

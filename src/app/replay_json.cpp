@@ -101,22 +101,14 @@ Json endJson(const EndRecord& end)
 std::string clickText(ClickOutcome click)
 {
     switch (click.kind) {
-    case ClickOutcome::Kind::Selected:
-        return "tile selected";
-    case ClickOutcome::Kind::SameTile:
-        return "the selected tile again: " + std::string(texts::kSameTile);
-    case ClickOutcome::Kind::Refused:
-        return "refused: " + std::string(texts::kRefused);
-    case ClickOutcome::Kind::SwapOnly:
-        return "swapped, result tile already gone";
-    case ClickOutcome::Kind::Cleared:
-        return "swapped, tile " + std::to_string(click.value) + " cleared";
-    case ClickOutcome::Kind::Final:
-        return "final pair: " + std::string(texts::kFinale);
-    case ClickOutcome::Kind::Abandoned:
-        return "abandoned";
-    case ClickOutcome::Kind::Dropped:
-        break;
+    case ClickOutcome::Kind::Selected: return "tile selected";
+    case ClickOutcome::Kind::SameTile: return "the selected tile again: " + std::string(texts::kSameTile);
+    case ClickOutcome::Kind::Refused: return "refused: " + std::string(texts::kRefused);
+    case ClickOutcome::Kind::SwapOnly: return "swapped, result tile already gone";
+    case ClickOutcome::Kind::Cleared: return "swapped, tile " + std::to_string(click.value) + " cleared";
+    case ClickOutcome::Kind::Final: return "final pair: " + std::string(texts::kFinale);
+    case ClickOutcome::Kind::Abandoned: return "abandoned";
+    case ClickOutcome::Kind::Dropped: break;
     }
     return "dropped";
 }
@@ -126,21 +118,18 @@ std::string clickText(ClickOutcome click)
 std::string pairText(ClickOutcome second, const std::string& title)
 {
     switch (second.kind) {
-    case ClickOutcome::Kind::Cleared:
-        return title + ", tile " + std::to_string(second.value) + " cleared";
-    case ClickOutcome::Kind::SwapOnly:
-        return title + ", no tile cleared";
-    case ClickOutcome::Kind::Refused:
-        return "refused: " + title;
-    default:
-        return clickText(second);
+    case ClickOutcome::Kind::Cleared: return title + ", tile " + std::to_string(second.value) + " cleared";
+    case ClickOutcome::Kind::SwapOnly: return title + ", no tile cleared";
+    case ClickOutcome::Kind::Refused: return "refused: " + title;
+    default: return clickText(second);
     }
 }
 
 std::string whatHappened(const LineRecord& line)
 {
     if (line.skipped)
-        return *line.skipped == DemoObserver::Skip::OutOfRange ? "skipped: out of range" : "skipped: missing tile";
+        return *line.skipped == DemoObserver::Skip::OutOfRange ? "skipped: out of range"
+                                                               : "skipped: missing tile";
     if (line.clicks.size() == 2 && line.clicks[0].kind == ClickOutcome::Kind::Selected)
         return pairText(line.clicks[1], line.title);
     std::string text;
@@ -180,22 +169,14 @@ std::string withPlainLineEnds(std::string_view text)
 std::string clickName(ClickOutcome outcome)
 {
     switch (outcome.kind) {
-    case ClickOutcome::Kind::Selected:
-        return "select";
-    case ClickOutcome::Kind::SameTile:
-        return "same";
-    case ClickOutcome::Kind::Refused:
-        return "refuse";
-    case ClickOutcome::Kind::SwapOnly:
-        return "swap";
-    case ClickOutcome::Kind::Cleared:
-        return "clear " + std::to_string(outcome.value);
-    case ClickOutcome::Kind::Final:
-        return "final";
-    case ClickOutcome::Kind::Abandoned:
-        return "abandoned";
-    case ClickOutcome::Kind::Dropped:
-        break;
+    case ClickOutcome::Kind::Selected: return "select";
+    case ClickOutcome::Kind::SameTile: return "same";
+    case ClickOutcome::Kind::Refused: return "refuse";
+    case ClickOutcome::Kind::SwapOnly: return "swap";
+    case ClickOutcome::Kind::Cleared: return "clear " + std::to_string(outcome.value);
+    case ClickOutcome::Kind::Final: return "final";
+    case ClickOutcome::Kind::Abandoned: return "abandoned";
+    case ClickOutcome::Kind::Dropped: break;
     }
     return "dropped";
 }
@@ -207,15 +188,16 @@ std::string jsonLine(const ReplayRecord& record)
     if (const auto* settlement = std::get_if<SettlementRecord>(&record))
         return dumpLine(settlementJson(*settlement));
     if (const auto* unplayed = std::get_if<UnplayedRecord>(&record))
-        return dumpLine(Json{{"notPlayed", {{"afterFinalPairAtLine", unplayed->finalLine}, {"lines", unplayed->lines}}}});
+        return dumpLine(
+            Json{{"notPlayed", {{"afterFinalPairAtLine", unplayed->finalLine}, {"lines", unplayed->lines}}}});
     return dumpLine(endJson(std::get<EndRecord>(record)));
 }
 
 std::string textLines(const ReplayRecord& record)
 {
     if (const auto* line = std::get_if<LineRecord>(&record))
-        return "line " + std::to_string(line->number) + " [" + printable(line->text) + "]: " + whatHappened(*line) +
-               "\n";
+        return "line " + std::to_string(line->number) + " [" + printable(line->text) +
+            "]: " + whatHappened(*line) + "\n";
     if (const auto* settlement = std::get_if<SettlementRecord>(&record)) {
         std::string text("\n");
         text += withPlainLineEnds(settlement->message);
@@ -224,8 +206,8 @@ std::string textLines(const ReplayRecord& record)
     }
     if (const auto* unplayed = std::get_if<UnplayedRecord>(&record))
         return "lines " + std::to_string(unplayed->finalLine + 1) + " to " +
-               std::to_string(unplayed->finalLine + unplayed->lines) + " not played: the game was won at line " +
-               std::to_string(unplayed->finalLine) + " (" + std::to_string(unplayed->lines) + " lines)\n";
+            std::to_string(unplayed->finalLine + unplayed->lines) + " not played: the game was won at line " +
+            std::to_string(unplayed->finalLine) + " (" + std::to_string(unplayed->lines) + " lines)\n";
     return {};
 }
 

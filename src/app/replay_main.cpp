@@ -23,7 +23,8 @@ using namespace kalvenor;
 
 constexpr int kExitReplayed = 0;
 constexpr int kExitUsage = 2;
-constexpr std::string_view kUsage = "usage: kalvenor-replay [--json] [--encoding utf-8|gbk] [--stop-on-error] [FILE]";
+constexpr std::string_view kUsage =
+    "usage: kalvenor-replay [--json] [--encoding utf-8|gbk] [--stop-on-error] [FILE]";
 constexpr std::string_view kHelp =
     "Usage: kalvenor-replay [OPTION]... [FILE]\n"
     "Replay a Kalvenor step list on a board in memory, as the game's demonstration\n"
@@ -86,7 +87,8 @@ std::optional<std::string> parseArguments(const std::vector<std::string_view>& w
         if (encodingName) {
             const auto encoding = encodingNamed(*encodingName);
             if (!encoding)
-                return "unknown encoding " + std::string(*encodingName) + " (utf-8 or gbk); " + std::string(kUsage);
+                return "unknown encoding " + std::string(*encodingName) + " (utf-8 or gbk); " +
+                    std::string(kUsage);
             args.encoding = *encoding;
         }
     }

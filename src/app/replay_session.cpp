@@ -106,7 +106,8 @@ public:
 
     void settled(const GameStats& stats, int tilesLeft, std::string_view message) override
     {
-        pending_.push_back(SettlementRecord{stats, tilesLeft, stats.clearedTiles == kTileCount, std::string(message)});
+        pending_.push_back(
+            SettlementRecord{stats, tilesLeft, stats.clearedTiles == kTileCount, std::string(message)});
     }
 
     // The line of the last final pair, 0 when there was none.

@@ -13,7 +13,8 @@ namespace kalvenor {
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: kalvenor-solve [--encoding utf-8|gbk] [--time-limit MS] [--json] [FILE]";
+constexpr std::string_view kUsage =
+    "usage: kalvenor-solve [--encoding utf-8|gbk] [--time-limit MS] [--json] [FILE]";
 constexpr std::string_view kHelp =
     "Usage: kalvenor-solve [OPTION]... [FILE]\n"
     "Replay a Kalvenor step list from a freshly started game, as kalvenor-replay\n"
@@ -34,7 +35,8 @@ constexpr std::string_view kHelp =
 constexpr std::string_view kVersion = "kalvenor-solve (Kalvenor) " KALVENOR_VERSION "\n";
 constexpr std::string_view kNoWin = "no win from this position";
 constexpr std::string_view kUnsettled = "neither a win nor its absence settled within the time limit";
-constexpr std::string_view kPendingSelection = "the step list ends with a tile selected and no partner for it";
+constexpr std::string_view kPendingSelection =
+    "the step list ends with a tile selected and no partner for it";
 
 SolveOutput failure(const std::string& message)
 {
@@ -78,12 +80,9 @@ int hundredRestOf(const EndRecord& end)
 const char* resultName(solver::Verdict verdict)
 {
     switch (verdict) {
-    case solver::Verdict::Win:
-        return "win";
-    case solver::Verdict::None:
-        return "none";
-    case solver::Verdict::Unknown:
-        break;
+    case solver::Verdict::Win: return "win";
+    case solver::Verdict::None: return "none";
+    case solver::Verdict::Unknown: break;
     }
     return "unknown";
 }
@@ -91,12 +90,9 @@ const char* resultName(solver::Verdict verdict)
 int exitCodeOf(solver::Verdict verdict)
 {
     switch (verdict) {
-    case solver::Verdict::Win:
-        return kSolveExitWin;
-    case solver::Verdict::None:
-        return kSolveExitNone;
-    case solver::Verdict::Unknown:
-        break;
+    case solver::Verdict::Win: return kSolveExitWin;
+    case solver::Verdict::None: return kSolveExitNone;
+    case solver::Verdict::Unknown: break;
     }
     return kSolveExitUnknown;
 }
@@ -144,14 +140,17 @@ std::variant<SolveArguments, SolveOutput> parseSolveArguments(const std::vector<
             optionsEnded = true;
         } else if (!optionsEnded && word == "--json") {
             args.json = true;
-        } else if (const auto name = optionsEnded ? std::nullopt : optionValue(words, i, "--encoding", error)) {
+        } else if (const auto name =
+                       optionsEnded ? std::nullopt : optionValue(words, i, "--encoding", error)) {
             if (error)
                 return failure(*error);
             const auto encoding = encodingNamed(*name);
             if (!encoding)
-                return failure("unknown encoding " + std::string(*name) + " (utf-8 or gbk); " + std::string(kUsage));
+                return failure("unknown encoding " + std::string(*name) + " (utf-8 or gbk); " +
+                               std::string(kUsage));
             args.encoding = *encoding;
-        } else if (const auto limit = optionsEnded ? std::nullopt : optionValue(words, i, "--time-limit", error)) {
+        } else if (const auto limit =
+                       optionsEnded ? std::nullopt : optionValue(words, i, "--time-limit", error)) {
             if (error)
                 return failure(*error);
             const auto ms = millisecondsNamed(*limit);
@@ -186,7 +185,8 @@ SolveStart startOf(std::string_view scriptGbk)
     return start;
 }
 
-SolveOutput solveInput(std::string_view inputBytes, const SolveArguments& args, const std::atomic<bool>* cancel)
+SolveOutput solveInput(std::string_view inputBytes, const SolveArguments& args,
+                       const std::atomic<bool>* cancel)
 {
     const SolveStart start = startOf(scriptFromInput(inputBytes, args.encoding));
     if (start.tileSelected && !start.won)

@@ -113,8 +113,8 @@ LinesResult playLines(const DemoRun& run, StepScriptReader lines)
             run.observer->linePlayed(line, firstClick, secondClick);
 
         if (endsDemonstration(firstClick) || endsDemonstration(secondClick)) {
-            result.settledInside = firstClick.kind == ClickOutcome::Kind::Final ||
-                                   secondClick.kind == ClickOutcome::Kind::Final;
+            result.settledInside =
+                firstClick.kind == ClickOutcome::Kind::Final || secondClick.kind == ClickOutcome::Kind::Final;
             break;
         }
         waitWhilePaused(run);
@@ -188,9 +188,7 @@ void DemoPlayer::onButton(DemoButton button)
 {
     Toolkit& tk = game_.tk;
     switch (button) {
-    case DemoButton::Stop:
-        state_ = DemoState::Idle;
-        break;
+    case DemoButton::Stop: state_ = DemoState::Idle; break;
     case DemoButton::PauseContinue: {
         const Ref pauseButton = tk.demoButton(controlWindow_, DemoButton::PauseContinue);
         if (!tk.exists(pauseButton))

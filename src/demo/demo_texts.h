@@ -28,9 +28,8 @@ inline constexpr std::string_view kMyStepsHowTo =
     "然后再到步骤编辑框中按下 Ctrl + B 组合键，就可以演示您自定义的走法了";
 inline constexpr std::string_view kMyStepsParagraphBreak = "\r\n\r\n";
 inline constexpr std::string_view kMyStepsPsLead = "PS：如果您的步骤也能消去全部方格，欢迎通过项目主页 ";
-inline constexpr std::string_view kMyStepsPsTail =
-    " 把步骤发给我们（愿意的话，再附上您希望署上的名字），"
-    "我们会把它收进以后版本的成功走法，供其他玩家观摩。";
+inline constexpr std::string_view kMyStepsPsTail = " 把步骤发给我们（愿意的话，再附上您希望署上的名字），"
+                                                   "我们会把它收进以后版本的成功走法，供其他玩家观摩。";
 
 // The whole help message, with the project page that the build sets.
 std::string myStepsHelpText();

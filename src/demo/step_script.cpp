@@ -36,15 +36,18 @@ constexpr std::uint64_t kSaturatedMagnitude = std::uint64_t{1} << 31;
 // in memory; clamping to it keeps the arithmetic below free of overflow.
 constexpr std::int64_t kExponentLimit = 100'000'000'000'000'000;
 
-unsigned char byteAt(std::string_view text, std::size_t pos) {
+unsigned char byteAt(std::string_view text, std::size_t pos)
+{
     return static_cast<unsigned char>(text[pos]);
 }
 
-bool startsTwoByteCharacter(unsigned char byte) {
+bool startsTwoByteCharacter(unsigned char byte)
+{
     return (byte & 0x80U) != 0;
 }
 
-bool isDigit(char c) {
+bool isDigit(char c)
+{
     return c >= '0' && c <= '9';
 }
 
@@ -81,7 +84,8 @@ std::optional<std::string_view> nextPiece(std::string_view text, std::string_vie
 // Hands the pieces of text between delimiters, as views into text, to
 // onPiece in order, until onPiece returns false.
 template <typename OnPiece>
-void scanPieces(std::string_view text, std::string_view delimiter, OnPiece onPiece) {
+void scanPieces(std::string_view text, std::string_view delimiter, OnPiece onPiece)
+{
     std::size_t pos = 0;
     std::size_t pieceStart = 0;
     bool finished = text.empty();
@@ -93,7 +97,8 @@ void scanPieces(std::string_view text, std::string_view delimiter, OnPiece onPie
     }
 }
 
-std::vector<std::string_view> splitPieces(std::string_view text, std::string_view delimiter) {
+std::vector<std::string_view> splitPieces(std::string_view text, std::string_view delimiter)
+{
     std::vector<std::string_view> pieces;
     scanPieces(text, delimiter, [&pieces](std::string_view piece) {
         pieces.push_back(piece);
@@ -103,7 +108,8 @@ std::vector<std::string_view> splitPieces(std::string_view text, std::string_vie
 }
 
 // The ASCII form of one two-byte character, or 0 when it has none.
-char foldedCharacter(unsigned char lead, unsigned char trail) {
+char foldedCharacter(unsigned char lead, unsigned char trail)
+{
     if (lead == kFullWidthLead && trail >= kFullWidthFirst && trail <= kFullWidthLast) {
         return static_cast<char>(trail & 0x7FU);
     }
@@ -121,7 +127,8 @@ char foldedCharacter(unsigned char lead, unsigned char trail) {
 
 // Full-width digits, signs, points and spaces become their ASCII bytes;
 // every other byte or character stays as it is.
-std::string foldFullWidth(std::string_view field) {
+std::string foldFullWidth(std::string_view field)
+{
     std::string folded;
     folded.reserve(field.size());
     std::size_t pos = 0;
@@ -143,12 +150,14 @@ std::string foldFullWidth(std::string_view field) {
     return folded;
 }
 
-std::size_t skipWhiteSpace(std::string_view text, std::size_t pos) {
+std::size_t skipWhiteSpace(std::string_view text, std::size_t pos)
+{
     const std::size_t first = text.find_first_not_of(kWhiteSpace, pos);
     return first == std::string_view::npos ? text.size() : first;
 }
 
-std::string_view takeDigits(std::string_view text, std::size_t& pos) {
+std::string_view takeDigits(std::string_view text, std::size_t& pos)
+{
     const std::size_t start = pos;
     while (pos < text.size() && isDigit(text[pos])) {
         ++pos;
@@ -156,7 +165,8 @@ std::string_view takeDigits(std::string_view text, std::size_t& pos) {
     return text.substr(start, pos - start);
 }
 
-bool takeSign(std::string_view text, std::size_t& pos) {
+bool takeSign(std::string_view text, std::size_t& pos)
+{
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
         return text[pos++] == '-';
     }
@@ -174,7 +184,8 @@ struct DecimalNumber {
 
 // The exponent part "e", sign, digits, clamped to kExponentLimit; when no
 // digits follow the "e" the number ends before it and the exponent is 0.
-std::int64_t takeExponent(std::string_view text, std::size_t& pos) {
+std::int64_t takeExponent(std::string_view text, std::size_t& pos)
+{
     if (pos >= text.size() || (text[pos] != 'e' && text[pos] != 'E')) {
         return 0;
     }
@@ -195,7 +206,8 @@ std::int64_t takeExponent(std::string_view text, std::size_t& pos) {
 }
 
 // Reads the longest leading decimal number; false when there is none.
-bool takeDecimalNumber(std::string_view text, std::size_t pos, DecimalNumber& number) {
+bool takeDecimalNumber(std::string_view text, std::size_t pos, DecimalNumber& number)
+{
     number.negative = takeSign(text, pos);
     number.wholeDigits = takeDigits(text, pos);
     if (pos < text.size() && text[pos] == '.') {
@@ -214,7 +226,8 @@ bool takeDecimalNumber(std::string_view text, std::size_t pos, DecimalNumber& nu
 
 // The digit at a place of the number's whole part once the point has moved
 // by the exponent; places past the written digits are zeros.
-int digitAt(const DecimalNumber& number, std::uint64_t place) {
+int digitAt(const DecimalNumber& number, std::uint64_t place)
+{
     const std::uint64_t wholeCount = number.wholeDigits.size();
     if (place < wholeCount) {
         return number.wholeDigits[place] - '0';
@@ -229,9 +242,9 @@ int digitAt(const DecimalNumber& number, std::uint64_t place) {
 // The magnitude of the whole part, truncated toward zero, capped at
 // kSaturatedMagnitude. Linear in the number of written digits: past them
 // a zero stays zero and anything else passes the cap within eleven places.
-std::uint64_t wholeMagnitude(const DecimalNumber& number) {
-    const std::int64_t places =
-        static_cast<std::int64_t>(number.wholeDigits.size()) + number.exponent;
+std::uint64_t wholeMagnitude(const DecimalNumber& number)
+{
+    const std::int64_t places = static_cast<std::int64_t>(number.wholeDigits.size()) + number.exponent;
     if (places <= 0) {
         return 0;
     }
@@ -249,7 +262,8 @@ std::uint64_t wholeMagnitude(const DecimalNumber& number) {
     return magnitude;
 }
 
-std::int32_t saturatedValue(bool negative, std::uint64_t magnitude) {
+std::int32_t saturatedValue(bool negative, std::uint64_t magnitude)
+{
     if (negative) {
         if (magnitude >= kSaturatedMagnitude) {
             return std::numeric_limits<std::int32_t>::min();
@@ -262,12 +276,14 @@ std::int32_t saturatedValue(bool negative, std::uint64_t magnitude) {
     return static_cast<std::int32_t>(magnitude);
 }
 
-bool isTileValue(std::int32_t value) {
+bool isTileValue(std::int32_t value)
+{
     return value >= kFirstTile && value <= kLastTile;
 }
 
 // The first two fields of a line; a missing field is the empty text.
-std::array<std::string_view, 2> firstTwoFields(std::string_view line) {
+std::array<std::string_view, 2> firstTwoFields(std::string_view line)
+{
     std::array<std::string_view, 2> fields;
     std::size_t taken = 0;
     scanPieces(line, kFieldSeparator, [&fields, &taken](std::string_view field) {
@@ -277,7 +293,8 @@ std::array<std::string_view, 2> firstTwoFields(std::string_view line) {
     return fields;
 }
 
-StepLine readStepLine(int number, std::string_view line) {
+StepLine readStepLine(int number, std::string_view line)
+{
     const std::array<std::string_view, 2> fields = firstTwoFields(line);
     StepLine step;
     step.number = number;
@@ -290,7 +307,8 @@ StepLine readStepLine(int number, std::string_view line) {
 
 }  // namespace
 
-std::vector<std::string> splitText(std::string_view text, std::string_view delimiter) {
+std::vector<std::string> splitText(std::string_view text, std::string_view delimiter)
+{
     const std::vector<std::string_view> views = splitPieces(text, delimiter);
     std::vector<std::string> pieces;
     pieces.reserve(views.size());
@@ -300,7 +318,8 @@ std::vector<std::string> splitText(std::string_view text, std::string_view delim
     return pieces;
 }
 
-std::int32_t readStepNumber(std::string_view field) {
+std::int32_t readStepNumber(std::string_view field)
+{
     const std::string folded = foldFullWidth(field);
     DecimalNumber number;
     if (!takeDecimalNumber(folded, skipWhiteSpace(folded, 0), number)) {
@@ -309,7 +328,8 @@ std::int32_t readStepNumber(std::string_view field) {
     return saturatedValue(number.negative, wholeMagnitude(number));
 }
 
-std::vector<StepLine> readStepScript(std::string_view gbk) {
+std::vector<StepLine> readStepScript(std::string_view gbk)
+{
     std::vector<StepLine> steps;
     StepScriptReader reader(gbk);
     while (std::optional<StepLine> line = reader.next()) {
@@ -318,7 +338,8 @@ std::vector<StepLine> readStepScript(std::string_view gbk) {
     return steps;
 }
 
-std::optional<StepLine> StepScriptReader::next() {
+std::optional<StepLine> StepScriptReader::next()
+{
     while (!done_) {
         const std::optional<std::string_view> line = nextPiece(text_, kLineBreak, pos_, lineStart_, done_);
         if (line) {

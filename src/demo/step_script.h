@@ -50,8 +50,8 @@ public:
 
 private:
     std::string_view text_;
-    std::size_t pos_ = 0;         // scan position
-    std::size_t lineStart_ = 0;   // where the line being scanned began
+    std::size_t pos_ = 0;        // scan position
+    std::size_t lineStart_ = 0;  // where the line being scanned began
     int number_ = 0;
     bool done_ = false;
 };

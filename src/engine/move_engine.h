@@ -18,14 +18,14 @@ std::string equationText(std::string_view firstCaption, std::string_view secondC
 // What one call of onTileClick did.
 struct ClickOutcome {
     enum class Kind {
-        Dropped,     // busy, or nothing to act on
-        Selected,    // first tile of a pair selected
-        SameTile,    // the selected tile again: the same-tile message
-        Refused,     // not on one row or column
-        SwapOnly,    // a legal swap whose result tile was already gone
-        Cleared,     // a legal swap that cleared the tile of `value`
-        Final,       // the final pair: both tiles gone, the game settled
-        Abandoned,   // a new game overtook the move during one of its waits
+        Dropped,    // busy, or nothing to act on
+        Selected,   // first tile of a pair selected
+        SameTile,   // the selected tile again: the same-tile message
+        Refused,    // not on one row or column
+        SwapOnly,   // a legal swap whose result tile was already gone
+        Cleared,    // a legal swap that cleared the tile of `value`
+        Final,      // the final pair: both tiles gone, the game settled
+        Abandoned,  // a new game overtook the move during one of its waits
     };
     Kind kind = Kind::Dropped;
     int value = 0;

@@ -1,7 +1,5 @@
 #include "solver/position.h"
 
-
-
 namespace kalvenor::solver {
 
 namespace {
@@ -77,7 +75,7 @@ std::optional<Position> Position::fromCells(const std::array<int, kCells>& cells
 bool Position::legal(Step step) const
 {
     return step.first != step.second && clickable(step.first) && clickable(step.second) &&
-           sameLine(cellOf(step.first), cellOf(step.second));
+        sameLine(cellOf(step.first), cellOf(step.second));
 }
 
 StepEffect Position::effectOf(Step step) const

@@ -23,7 +23,10 @@ int sumsWith(const Position& position, int value);
 class Search {
 public:
     Search(const SearchLimits& limits, const SearchOptions& options)
-        : limits_(limits), options_(options), deadline_(Clock::now() + limits.timeLimit), plan_(options.valuePlanUpTo)
+        : limits_(limits),
+          options_(options),
+          deadline_(Clock::now() + limits.timeLimit),
+          plan_(options.valuePlanUpTo)
     {
     }
 
@@ -56,8 +59,8 @@ private:
             return true;
         if (nodes_ % kCheckEvery != 0)
             return false;
-        if ((limits_.cancel && limits_.cancel->load(std::memory_order_relaxed)) || Clock::now() >= deadline_ ||
-            (limits_.nodeLimit != 0 && nodes_ >= limits_.nodeLimit))
+        if ((limits_.cancel && limits_.cancel->load(std::memory_order_relaxed)) ||
+            Clock::now() >= deadline_ || (limits_.nodeLimit != 0 && nodes_ >= limits_.nodeLimit))
             stopped_ = true;
         return stopped_;
     }
@@ -70,7 +73,8 @@ private:
         mostCleared_ = std::max(mostCleared_, position.cleared());
         if (position.won())
             return true;
-        if (limited_ || timeIsUp() || hopeless(position) || !plan_.canFinish(position) || visited_.seen(position.hash(), allowance))
+        if (limited_ || timeIsUp() || hopeless(position) || !plan_.canFinish(position) ||
+            visited_.seen(position.hash(), allowance))
             return false;
 
         StepList steps;
@@ -123,7 +127,8 @@ private:
                 continue;
             keyed.emplace_back(final ? -1 : keyOf(position, facts, step), step);
         }
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<Step> ordered;
         ordered.reserve(keyed.size());
         for (const auto& [key, step] : keyed)
@@ -153,7 +158,8 @@ private:
         // Tiles in line with an occupied cell, itself excepted.
         int inLineWith(int cell) const
         {
-            return inRow_[static_cast<std::size_t>(cell / kSide)] + inColumn_[static_cast<std::size_t>(cell % kSide)] - 2;
+            return inRow_[static_cast<std::size_t>(cell / kSide)] +
+                inColumn_[static_cast<std::size_t>(cell % kSide)] - 2;
         }
 
     private:
@@ -167,17 +173,14 @@ private:
     int keyOf(const Position& position, NodeFacts& facts, Step step) const
     {
         switch (options_.order) {
-        case SearchOptions::Order::AsListed:
-            return 0;
+        case SearchOptions::Order::AsListed: return 0;
         case SearchOptions::Order::Mobility:
             if (position.liveCount() > options_.mobilityFrom)
                 return 0;
             return -mobilityAfter(position, step);
-        case SearchOptions::Order::HighFirst:
-            return -stepResult(step.first, step.second);
+        case SearchOptions::Order::HighFirst: return -stepResult(step.first, step.second);
         case SearchOptions::Order::Richness:
-        case SearchOptions::Order::Balanced:
-            break;
+        case SearchOptions::Order::Balanced: break;
         }
         const int target = stepResult(step.first, step.second);
         const bool withHundred = step.first == kHundred || step.second == kHundred;
@@ -185,7 +188,8 @@ private:
         const int emptied = position.cellOf(withHundred ? kHundred : cleared);
         const int lineWeight = options_.order == SearchOptions::Order::Balanced ? options_.lineWeight : 0;
         const int sumWeight = options_.order == SearchOptions::Order::Balanced ? options_.sumWeight : 1;
-        return (sumWeight * facts.sumsWith(cleared) + lineWeight * facts.inLineWith(emptied)) * 1024 + tieBreak(step);
+        return (sumWeight * facts.sumsWith(cleared) + lineWeight * facts.inLineWith(emptied)) * 1024 +
+            tieBreak(step);
     }
 
     static int mobilityAfter(const Position& position, Step step)
@@ -297,12 +301,13 @@ bool hopeless(const Position& position)
     }
     const auto alone = [&](int value) {
         const int cell = position.cellOf(value);
-        return inRow[static_cast<std::size_t>(cell / kSide)] == 1 && inColumn[static_cast<std::size_t>(cell % kSide)] == 1;
+        return inRow[static_cast<std::size_t>(cell / kSide)] == 1 &&
+            inColumn[static_cast<std::size_t>(cell % kSide)] == 1;
     };
     bool finalPairLeft = false;
     for (int value = 1; value < kHundred / 2 && !finalPairLeft; ++value) {
         finalPairLeft = position.live(value) && position.live(kHundred - value) && !alone(value) &&
-                        !alone(kHundred - value);
+            !alone(kHundred - value);
     }
     if (!finalPairLeft)
         return true;
@@ -325,10 +330,11 @@ SearchResult solve(const Position& start, const SearchLimits& limits, const Sear
         // With restarts, every other attempt may also make a few swap-only
         // steps; only an attempt with the round's own allowance can prove.
         const bool probe = options.restartNodes != 0 && search.nodes() >= options.probesAfter &&
-                           tries % options.probeEvery == options.probeEvery - 1;
+            tries % options.probeEvery == options.probeEvery - 1;
         const std::uint64_t nodeLimit = options.restartNodes * lubyTerm(tries + 1);
-        const bool won = search.attempt(start, probe ? std::max(allowance, options.probeAllowance) : allowance,
-                                        nodeLimit, options.restartNodes != 0 ? tries + 1 : 0);
+        const bool won =
+            search.attempt(start, probe ? std::max(allowance, options.probeAllowance) : allowance, nodeLimit,
+                           options.restartNodes != 0 ? tries + 1 : 0);
         if (won) {
             result.verdict = Verdict::Win;
             result.steps = search.path();

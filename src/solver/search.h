@@ -39,11 +39,11 @@ struct SearchLimits {
 // Ways of searching, kept so that they can be measured against each other.
 struct SearchOptions {
     enum class Order {
-        AsListed,  // steps in board order
-        Mobility,  // steps leaving the most clearing steps first
-        HighFirst, // steps clearing the highest value first
-        Richness,  // steps clearing the value that takes part in the fewest sums first
-        Balanced,  // as Richness, also counting the tiles in line with the cell emptied
+        AsListed,   // steps in board order
+        Mobility,   // steps leaving the most clearing steps first
+        HighFirst,  // steps clearing the highest value first
+        Richness,   // steps clearing the value that takes part in the fewest sums first
+        Balanced,   // as Richness, also counting the tiles in line with the cell emptied
     };
     Order order = Order::Balanced;
     // Positions with more live tiles than this keep board order (counting

@@ -30,7 +30,8 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& key) const
         {
-            return static_cast<std::size_t>((key.low * 0x9E3779B97F4A7C15ULL) ^ (key.high + 0x632BE59BD9B4E019ULL) ^
+            return static_cast<std::size_t>((key.low * 0x9E3779B97F4A7C15ULL) ^
+                                            (key.high + 0x632BE59BD9B4E019ULL) ^
                                             static_cast<std::uint64_t>(key.rest));
         }
     };

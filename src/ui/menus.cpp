@@ -39,14 +39,15 @@ std::vector<MenuEntry> menuTree(std::span<const MenuEntry> solutionEntries)
         {MenuId::Solutions, 1, "成功走法"},
     };
     tree.insert(tree.end(), solutionEntries.begin(), solutionEntries.end());
-    tree.insert(tree.end(), {
-        separator(2),
-        {MenuId::MyStepsHelp, 2, "演示我的步骤..."},
-        separator(1),
-        {MenuId::Exit, 1, "退出"},
-        separator(1),
-        {MenuId::CancelMenu, 1, "取消此菜单"},
-    });
+    tree.insert(tree.end(),
+                {
+                    separator(2),
+                    {MenuId::MyStepsHelp, 2, "演示我的步骤..."},
+                    separator(1),
+                    {MenuId::Exit, 1, "退出"},
+                    separator(1),
+                    {MenuId::CancelMenu, 1, "取消此菜单"},
+                });
     return tree;
 }
 

@@ -6,7 +6,10 @@ namespace kalvenor {
 
 namespace {
 
-bool quietModeOn(const Toolkit& tk) { return tk.menuChecked(MenuId::QuietMode); }
+bool quietModeOn(const Toolkit& tk)
+{
+    return tk.menuChecked(MenuId::QuietMode);
+}
 
 }  // namespace
 

@@ -122,7 +122,8 @@ void TileEffects::animateSwap()
     const Rect rectB = tk.geometry(b);
     motion.startA = {rectA.left, rectA.top};
     motion.startB = {rectB.left, rectB.top};
-    motion.distance = {std::abs(motion.startA.x - motion.startB.x), std::abs(motion.startA.y - motion.startB.y)};
+    motion.distance = {std::abs(motion.startA.x - motion.startB.x),
+                       std::abs(motion.startA.y - motion.startB.y)};
     motion.step = {motion.distance.x / kSwapFrames, motion.distance.y / kSwapFrames};
 
     // A's way on each axis; B goes the opposite way.

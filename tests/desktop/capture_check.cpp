@@ -43,7 +43,8 @@ std::vector<std::int16_t> readCapture(const char* path)
     const std::vector<char> bytes = readFile(path);
     std::vector<std::int16_t> samples(bytes.size() / 2);
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = std::int16_t(std::uint16_t(std::uint8_t(bytes[2 * i]) | (std::uint8_t(bytes[2 * i + 1]) << 8)));
+        samples[i] =
+            std::int16_t(std::uint16_t(std::uint8_t(bytes[2 * i]) | (std::uint8_t(bytes[2 * i + 1]) << 8)));
     return samples;
 }
 
@@ -133,7 +134,8 @@ int checkWhole(const std::vector<std::int16_t>& capture, const std::vector<std::
         const double ratio = heard[bestLag + i] / own[i];
         if (ratio < 0.7) {
             ++off;
-            std::printf("  at %zu ms of the clip: heard %.0f, the clip alone %.0f\n", i * 10, heard[bestLag + i], own[i]);
+            std::printf("  at %zu ms of the clip: heard %.0f, the clip alone %.0f\n", i * 10,
+                        heard[bestLag + i], own[i]);
         }
     }
     std::printf("clip found at %zu ms of the capture; %d windows of its end compared, %d off\n", bestLag * 10,

@@ -61,13 +61,34 @@ public:
 
     int depth = 0;
 
-    void tileLeftReleased(TileRef tile) override { run([&] { game_.tileLeftReleased(tile); }); }
-    void tileRightReleased(TileRef tile) override { run([&] { game_.tileRightReleased(tile); }); }
-    void tileMouseMoved(TileRef tile) override { run([&] { game_.tileMouseMoved(tile); }); }
-    void windowRightReleased() override { run([&] { game_.windowRightReleased(); }); }
-    void trayEvent(int code) override { run([&] { game_.trayEvent(code); }); }
-    void stepBoxKeyDown(int keyCode, int modifiers) override { run([&] { game_.stepBoxKeyDown(keyCode, modifiers); }); }
-    void demoButtonClicked(DemoButton button) override { run([&] { game_.demoButtonClicked(button); }); }
+    void tileLeftReleased(TileRef tile) override
+    {
+        run([&] { game_.tileLeftReleased(tile); });
+    }
+    void tileRightReleased(TileRef tile) override
+    {
+        run([&] { game_.tileRightReleased(tile); });
+    }
+    void tileMouseMoved(TileRef tile) override
+    {
+        run([&] { game_.tileMouseMoved(tile); });
+    }
+    void windowRightReleased() override
+    {
+        run([&] { game_.windowRightReleased(); });
+    }
+    void trayEvent(int code) override
+    {
+        run([&] { game_.trayEvent(code); });
+    }
+    void stepBoxKeyDown(int keyCode, int modifiers) override
+    {
+        run([&] { game_.stepBoxKeyDown(keyCode, modifiers); });
+    }
+    void demoButtonClicked(DemoButton button) override
+    {
+        run([&] { game_.demoButtonClicked(button); });
+    }
 
 private:
     template <typename Handler>
@@ -104,8 +125,8 @@ public:
         QElapsedTimer elapsed;
         elapsed.start();
         // Until every event is delivered and the game is back between handlers.
-        while ((delivered_ < kEventsPerSeed || events_.depth > 0 || running_ > 0 || pending_) && broken_.isEmpty() &&
-               elapsed.elapsed() < kStormTimeoutMs)
+        while ((delivered_ < kEventsPerSeed || events_.depth > 0 || running_ > 0 || pending_) &&
+               broken_.isEmpty() && elapsed.elapsed() < kStormTimeoutMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         ticks.stop();
         if (broken_.isEmpty() && elapsed.elapsed() >= kStormTimeoutMs)
@@ -117,8 +138,10 @@ public:
             if (!tk_.quitRequested() || tk_.exists(tk_.mainWindow()))
                 broken_ = QStringLiteral("the exit left the window standing");
         }
-        qInfo("Qt storm: %d events, %d of them inside a handler; %d menu picks, %d boxes answered, %lld settlements",
-              delivered_, nested_, menuPicks_, boxesAnswered_, static_cast<long long>(app_.game().settlements));
+        qInfo("Qt storm: %d events, %d of them inside a handler; %d menu picks, %d boxes answered, %lld "
+              "settlements",
+              delivered_, nested_, menuPicks_, boxesAnswered_,
+              static_cast<long long>(app_.game().settlements));
         return broken_;
     }
 
@@ -254,7 +277,8 @@ private:
     {
         const std::vector<TileRef> tiles = findTiles(app_.game(), 1, kTileCount);
         if (!tiles.empty() && chance(80)) {
-            const Rect r = tk_.geometry(tiles[static_cast<std::size_t>(roll(0, static_cast<int>(tiles.size()) - 1))]);
+            const Rect r =
+                tk_.geometry(tiles[static_cast<std::size_t>(roll(0, static_cast<int>(tiles.size()) - 1))]);
             return {r.left + r.width / 2, r.top + r.height / 2};
         }
         const QSize size = window()->size();
@@ -273,7 +297,8 @@ private:
             const std::vector<std::string> lines = splitText(solutionScript(roll(1, kSolutionCount)), "\r\n");
             std::string script;
             for (int i = roll(1, 6); i > 0; --i)
-                script += lines[static_cast<std::size_t>(roll(0, static_cast<int>(lines.size()) - 1))] + "\r\n";
+                script +=
+                    lines[static_cast<std::size_t>(roll(0, static_cast<int>(lines.size()) - 1))] + "\r\n";
             return QString::fromStdString(script);
         }
         QString text;
@@ -281,8 +306,8 @@ private:
             switch (roll(0, 5)) {
             case 0: text += QStringLiteral("\r\n"); break;
             case 1: text += QLatin1Char(','); break;
-            case 2: text += QChar(0x4E00 + roll(0, 200)); break;   // ideographs
-            case 3: text += QChar(0xFF10 + roll(0, 9)); break;     // full-width digits
+            case 2: text += QChar(0x4E00 + roll(0, 200)); break;  // ideographs
+            case 3: text += QChar(0xFF10 + roll(0, 9)); break;    // full-width digits
             default: text += QString::number(roll(-5, 130)); break;
             }
         }
@@ -325,7 +350,9 @@ private:
                 return fail(where, QStringLiteral("a tile off its cell at %1,%2").arg(r.left).arg(r.top));
         }
         if (static_cast<int>(tiles.size()) != kTileCount - game.stats.clearedTiles)
-            return fail(where, QStringLiteral("%1 tiles left, %2 cleared").arg(tiles.size()).arg(game.stats.clearedTiles));
+            return fail(
+                where,
+                QStringLiteral("%1 tiles left, %2 cleared").arg(tiles.size()).arg(game.stats.clearedTiles));
         if (game.stats.clearedTiles != game.stats.clearingSteps)
             return fail(where, QStringLiteral("cleared tiles and clearing steps differ"));
         if (tk_.menuDisabled(MenuId::Settle) != (game.stats.startTick == 0))
@@ -344,7 +371,7 @@ private:
     int nested_ = 0;
     int menuPicks_ = 0;
     int boxesAnswered_ = 0;
-    int running_ = 0;     // deliveries under way (nested inside each other)
+    int running_ = 0;       // deliveries under way (nested inside each other)
     bool pending_ = false;  // a delivery waits for its one-shot timer
     QString broken_;
 };

@@ -6,16 +6,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QMessageBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -112,7 +112,10 @@ private:
 };
 
 struct Session {
-    explicit Session(const QString& iniFile) : tk(iniFile.toStdString()), app(tk) { tk.setTimeScale(kTimeScale); }
+    explicit Session(const QString& iniFile) : tk(iniFile.toStdString()), app(tk)
+    {
+        tk.setTimeScale(kTimeScale);
+    }
 
     // What the program's entry does: show MainWindow, then its created event.
     void start()
@@ -207,7 +210,8 @@ Ref MainWindowTest::tile(int value)
 void MainWindowTest::click(int value, Qt::MouseButton button)
 {
     const Rect r = tk().geometry(tile(value));
-    QTest::mouseClick(window().windowHandle(), button, {}, QPoint(r.left + r.width / 2, r.top + r.height / 2));
+    QTest::mouseClick(window().windowHandle(), button, {},
+                      QPoint(r.left + r.width / 2, r.top + r.height / 2));
 }
 
 void MainWindowTest::clientAreaAndStepBoxAfterStart()
@@ -231,7 +235,9 @@ void MainWindowTest::clientAreaAndStepBoxAfterStart()
     const QList<QSize> sizes = window().windowIcon().availableSizes();
     QCOMPARE(sizes.size(), 8);
     for (const QSize& size : sizes) {
-        const QImage installed(QStringLiteral(KALVENOR_ICON_DIR "/%1x%2/apps/kalvenor.png").arg(size.width()).arg(size.height()));
+        const QImage installed(QStringLiteral(KALVENOR_ICON_DIR "/%1x%2/apps/kalvenor.png")
+                                   .arg(size.width())
+                                   .arg(size.height()));
         QVERIFY2(!installed.isNull(), qPrintable(QStringLiteral("no PNG for %1 pixels").arg(size.width())));
         QCOMPARE(window().windowIcon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
                  installed.convertToFormat(QImage::Format_ARGB32));
@@ -470,8 +476,10 @@ void MainWindowTest::releaseClicksTheTileUnderThePointer_data()
     QTest::addColumn<int>("releaseOn");
     QTest::addColumn<bool>("releasedTileSelected");
     QTest::newRow("left: the tile released on is selected") << 0 << int(Qt::LeftButton) << 1 << 2 << true;
-    QTest::newRow("left: pressed elsewhere, released on a tile off the line") << 1 << int(Qt::LeftButton) << 55 << 13 << false;
-    QTest::newRow("right: released on the selected tile cancels it") << 1 << int(Qt::RightButton) << 5 << 1 << false;
+    QTest::newRow("left: pressed elsewhere, released on a tile off the line")
+        << 1 << int(Qt::LeftButton) << 55 << 13 << false;
+    QTest::newRow("right: released on the selected tile cancels it")
+        << 1 << int(Qt::RightButton) << 5 << 1 << false;
 }
 
 void MainWindowTest::releaseClicksTheTileUnderThePointer()
@@ -574,8 +582,8 @@ void MainWindowTest::finalPairRemovesTheClickedTileSafely()
     click(90);
 
     QCOMPARE(answerer.texts.size(), qsizetype(1));  // the settlement
-    QVERIFY(clickedKeptWhileSettling);               // hidden and forgotten, not deleted
-    QVERIFY(partnerGoneWhileSettling);               // no handler of its own: deleted at once
+    QVERIFY(clickedKeptWhileSettling);              // hidden and forgotten, not deleted
+    QVERIFY(partnerGoneWhileSettling);              // no handler of its own: deleted at once
     QVERIFY(!tk().exists(ten));
     QVERIFY(!tk().exists(ninety));
     QCOMPARE(game.stats.clearedTiles, 0);

@@ -78,7 +78,10 @@ public:
     std::vector<Ref> afterHandler;
 
 private:
-    void note(const char* what, Ref, int a = 0, int b = 0) { seen.push_back({what, tk_.eventSource(), a, b}); }
+    void note(const char* what, Ref, int a = 0, int b = 0)
+    {
+        seen.push_back({what, tk_.eventSource(), a, b});
+    }
     QtToolkit& tk_;
 };
 
@@ -107,16 +110,11 @@ private:
 };
 
 const std::vector<MenuEntry> kEntries{
-    {MenuId::NewGame, 1, "新游戏"},
-    {MenuId::Settle, 1, "终止清算"},
-    {MenuId::Separator, 1, "-"},
-    {MenuId::QuietMode, 1, "安静模式"},
-    {MenuId::Solutions, 1, "成功走法"},
-    {MenuId::Solution1, 2, "1、第一种"},
-    {MenuId::Separator, 2, "-"},
-    {MenuId::MyStepsHelp, 2, "演示我的步骤..."},
-    {MenuId::Separator, 1, "-"},
-    {MenuId::CancelMenu, 1, "取消此菜单"},
+    {MenuId::NewGame, 1, "新游戏"},     {MenuId::Settle, 1, "终止清算"},
+    {MenuId::Separator, 1, "-"},        {MenuId::QuietMode, 1, "安静模式"},
+    {MenuId::Solutions, 1, "成功走法"}, {MenuId::Solution1, 2, "1、第一种"},
+    {MenuId::Separator, 2, "-"},        {MenuId::MyStepsHelp, 2, "演示我的步骤..."},
+    {MenuId::Separator, 1, "-"},        {MenuId::CancelMenu, 1, "取消此菜单"},
 };
 
 QPoint centreOf(const QRect& r)
@@ -203,7 +201,8 @@ void QtToolkitTest::findControlsByTagInCreationOrder()
     QCOMPARE(tk.findControls(tk.mainWindow(), 3, 5), (std::vector<Ref>{made[0], made[1], made[2]}));
     QCOMPARE(tk.findControls(tk.mainWindow(), 100, 100), std::vector<Ref>{made[4]});
     // The template and the step box carry empty tags: they read 0.
-    QCOMPARE(tk.findControls(tk.mainWindow(), 0, 0), (std::vector<Ref>{tk.stepBox(), tk.tileTemplate(), made[3]}));
+    QCOMPARE(tk.findControls(tk.mainWindow(), 0, 0),
+             (std::vector<Ref>{tk.stepBox(), tk.tileTemplate(), made[3]}));
     tk.destroy(made[1]);
     QCOMPARE(tk.findControls(tk.mainWindow(), 3, 5), (std::vector<Ref>{made[0], made[2]}));
     QCOMPARE(tk.findControls(Ref{}, 0, 100), std::vector<Ref>{});
@@ -430,8 +429,8 @@ void QtToolkitTest::messageBoxAnswers_data()
     const int icon = msgbox::IconExclamation | msgbox::SystemModal;
     QTest::newRow("OK") << (msgbox::Ok | icon) << int(QMessageBox::Ok) << msgbox::ResultOk;
     QTest::newRow("OK/Cancel: OK") << (msgbox::OkCancel | icon) << int(QMessageBox::Ok) << msgbox::ResultOk;
-    QTest::newRow("OK/Cancel: Cancel") << (msgbox::OkCancel | icon) << int(QMessageBox::Cancel)
-                                       << msgbox::ResultCancel;
+    QTest::newRow("OK/Cancel: Cancel")
+        << (msgbox::OkCancel | icon) << int(QMessageBox::Cancel) << msgbox::ResultCancel;
     QTest::newRow("OK/Cancel: closed") << (msgbox::OkCancel | icon) << 0 << msgbox::ResultCancel;
     QTest::newRow("Yes/No: Yes") << (msgbox::YesNo | icon) << int(QMessageBox::Yes) << msgbox::ResultYes;
     QTest::newRow("Yes/No: No") << (msgbox::YesNo | icon) << int(QMessageBox::No) << msgbox::ResultNo;
@@ -514,7 +513,8 @@ void QtToolkitTest::messageBoxFitsOnTheScreen()
     BoxAction action([&](QMessageBox& box) {
         openedAfterMs = opening.elapsed();
         boxRect = box.frameGeometry();
-        for (const auto& [button, rect] : {std::pair{QMessageBox::Yes, &yesRect}, std::pair{QMessageBox::No, &noRect}}) {
+        for (const auto& [button, rect] :
+             {std::pair{QMessageBox::Yes, &yesRect}, std::pair{QMessageBox::No, &noRect}}) {
             QAbstractButton* b = box.button(button);
             *rect = QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
         }
@@ -524,9 +524,10 @@ void QtToolkitTest::messageBoxFitsOnTheScreen()
     opening.start();
     QCOMPARE(tk.messageBox(text.toStdString(), msgbox::YesNo | msgbox::IconExclamation), msgbox::ResultNo);
 
-    QVERIFY2(boxRect.height() <= screen.height(), qPrintable(QStringLiteral("box %1 px tall on a screen of %2")
-                                                                 .arg(boxRect.height())
-                                                                 .arg(screen.height())));
+    QVERIFY2(
+        boxRect.height() <= screen.height(),
+        qPrintable(
+            QStringLiteral("box %1 px tall on a screen of %2").arg(boxRect.height()).arg(screen.height())));
     QVERIFY(boxRect.width() <= screen.width());
     QVERIFY(screen.contains(yesRect));
     QVERIFY(screen.contains(noRect));
@@ -535,7 +536,10 @@ void QtToolkitTest::messageBoxFitsOnTheScreen()
     QVERIFY(shown.size() > 20);
     // Rows may be broken where the line had no break: compare without breaks.
     const auto withoutBreaks = [](QString t) {
-        return t.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QChar(0x200B)).remove(QStringLiteral("…"));
+        return t.remove(QLatin1Char('\r'))
+            .remove(QLatin1Char('\n'))
+            .remove(QChar(0x200B))
+            .remove(QStringLiteral("…"));
     };
     QVERIFY(withoutBreaks(QString::fromUtf8(text)).startsWith(withoutBreaks(shown)));
 }
@@ -545,7 +549,9 @@ void QtToolkitTest::popupMenuFollowsTheTree()
     QtToolkit tk;
     tk.setMenuDisabled(MenuId::Settle, true);
     tk.setMenuChecked(MenuId::QuietMode, true);
-    PopupMenu menu(kEntries, [&](MenuId id) { return tk.menuChecked(id); }, [&](MenuId id) { return tk.menuDisabled(id); });
+    PopupMenu menu(
+        kEntries, [&](MenuId id) { return tk.menuChecked(id); },
+        [&](MenuId id) { return tk.menuDisabled(id); });
 
     const QList<QAction*> top = menu.actions();
     QCOMPARE(top.size(), 7);
@@ -766,9 +772,10 @@ void QtToolkitTest::keyCodes_data()
     QTest::newRow("Ctrl+B") << int(Qt::Key_B) << Qt::KeyboardModifiers(Qt::ControlModifier) << 66 << 1;
     QTest::newRow("Ctrl+Shift+B") << int(Qt::Key_B) << (Qt::ControlModifier | Qt::ShiftModifier) << 66 << 3;
     QTest::newRow("Ctrl+Alt+B") << int(Qt::Key_B) << (Qt::ControlModifier | Qt::AltModifier) << 66 << 5;
-    QTest::newRow("Ctrl alone") << int(Qt::Key_Control) << Qt::KeyboardModifiers(Qt::ControlModifier) << 17 << 0;
-    QTest::newRow("Shift with Ctrl held") << int(Qt::Key_Shift) << (Qt::ControlModifier | Qt::ShiftModifier) << 16
-                                          << 1;
+    QTest::newRow("Ctrl alone") << int(Qt::Key_Control) << Qt::KeyboardModifiers(Qt::ControlModifier) << 17
+                                << 0;
+    QTest::newRow("Shift with Ctrl held")
+        << int(Qt::Key_Shift) << (Qt::ControlModifier | Qt::ShiftModifier) << 16 << 1;
     QTest::newRow("Alt alone") << int(Qt::Key_Alt) << Qt::KeyboardModifiers(Qt::AltModifier) << 18 << 0;
     QTest::newRow("digit 7") << int(Qt::Key_7) << Qt::KeyboardModifiers() << 55 << 0;
     QTest::newRow("Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << 27 << 0;

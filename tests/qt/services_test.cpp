@@ -112,8 +112,8 @@ struct FormatFields {
 QByteArray formatBody(const FormatFields& f)
 {
     const int blockAlign = f.blockAlign >= 0 ? f.blockAlign : f.channels * f.bits / 8;
-    return le16(f.tag) + le16(f.channels) + le32(f.sampleRate)
-        + le32(f.sampleRate * std::uint32_t(blockAlign)) + le16(blockAlign) + le16(f.bits);
+    return le16(f.tag) + le16(f.channels) + le32(f.sampleRate) +
+        le32(f.sampleRate * std::uint32_t(blockAlign)) + le16(blockAlign) + le16(f.bits);
 }
 
 QByteArray riff(const QByteArray& chunks)
@@ -239,7 +239,8 @@ void ServicesTest::settingsValueThatIsNotTextReadsEmpty()
     const QString file = dir.filePath("Kalvenor.ini");
     {
         QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("第一次启动"), QStringList{QStringLiteral("假"), QStringLiteral("假")});
+        settings.setValue(QStringLiteral("第一次启动"),
+                          QStringList{QStringLiteral("假"), QStringLiteral("假")});
     }
     SettingsStore store(file.toStdString());
     QCOMPARE(store.read(kMarkPath), std::string());
@@ -291,7 +292,8 @@ void ServicesTest::settingsUnwritableStoreGivesFalse_data()
     QTest::addColumn<QString>("blocker");  // a regular file made before the write
     QTest::addColumn<QString>("store");    // the INI file, relative to the folder
     QTest::newRow("parent is a file") << QStringLiteral("plain") << QStringLiteral("plain/Kalvenor.ini");
-    QTest::newRow("grandparent is a file") << QStringLiteral("plain") << QStringLiteral("plain/sub/Kalvenor.ini");
+    QTest::newRow("grandparent is a file")
+        << QStringLiteral("plain") << QStringLiteral("plain/sub/Kalvenor.ini");
     QTest::newRow("store is a folder") << QString() << QStringLiteral(".");
 }
 
@@ -371,18 +373,20 @@ void ServicesTest::parseAcceptedLayouts_data()
     QTest::newRow("mono 8-bit") << plainWav({}, data) << 1 << 8 << data;
     QTest::newRow("stereo 16-bit") << plainWav({1, 2, 44100, 16}, data) << 2 << 16 << data;
     QTest::newRow("18-byte fmt with fact")
-        << riff(chunk("fmt ", formatBody({}) + le16(0)) + chunk("fact", le32(40)) + chunk("data", data))
-        << 1 << 8 << data;
+        << riff(chunk("fmt ", formatBody({}) + le16(0)) + chunk("fact", le32(40)) + chunk("data", data)) << 1
+        << 8 << data;
     QTest::newRow("unknown chunks skipped, odd one padded")
-        << riff(chunk("LIST", samples(5)) + chunk("fmt ", formatBody({})) + chunk("junk", samples(3))
-                + chunk("data", data))
+        << riff(chunk("LIST", samples(5)) + chunk("fmt ", formatBody({})) + chunk("junk", samples(3)) +
+                chunk("data", data))
         << 1 << 8 << data;
-    QTest::newRow("data before fmt") << riff(chunk("data", data) + chunk("fmt ", formatBody({}))) << 1 << 8 << data;
+    QTest::newRow("data before fmt") << riff(chunk("data", data) + chunk("fmt ", formatBody({}))) << 1 << 8
+                                     << data;
     QTest::newRow("partial last frame dropped") << plainWav({1, 2, 8000, 16}, samples(43)) << 2 << 16 << data;
     QTest::newRow("bytes after the RIFF chunk ignored")
         << plainWav({}, data) + chunk("data", samples(100)) << 1 << 8 << data;
     QTest::newRow("odd data without its pad byte at the end")
-        << riff(chunk("fmt ", formatBody({})) + chunk("data", samples(41))).chopped(1) << 1 << 8 << samples(41);
+        << riff(chunk("fmt ", formatBody({})) + chunk("data", samples(41))).chopped(1) << 1 << 8
+        << samples(41);
 }
 
 void ServicesTest::parseAcceptedLayouts()
@@ -420,7 +424,8 @@ void ServicesTest::parseHostileInputs_data()
     QTest::newRow("fmt size past the end") << withChunkSize(good, "fmt ", 0xfffffff0u);
     QTest::newRow("zero-size fmt") << riff(chunk("fmt ", {}) + chunk("data", data));
     QTest::newRow("14-byte fmt") << riff(chunk("fmt ", formatBody({}).left(14)) + chunk("data", data));
-    QTest::newRow("40-byte fmt") << riff(chunk("fmt ", formatBody({}) + QByteArray(24, '\0')) + chunk("data", data));
+    QTest::newRow("40-byte fmt") << riff(chunk("fmt ", formatBody({}) + QByteArray(24, '\0')) +
+                                         chunk("data", data));
     QTest::newRow("24-bit") << plainWav({1, 1, 8000, 24}, data.left(39));
     QTest::newRow("32-bit") << plainWav({1, 1, 8000, 32}, data);
     QTest::newRow("ADPCM") << plainWav({2, 1, 8000, 8}, data);

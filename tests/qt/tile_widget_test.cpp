@@ -114,10 +114,10 @@ void TileWidgetTest::frameFromOutsideIn()
     for (int i = 0; i < width; ++i) {
         const QColor tl = palette.color(QPalette::Active, topLeft[std::size_t(i)]);
         const QColor br = palette.color(QPalette::Active, bottomRight[std::size_t(i)]);
-        QCOMPARE(pixel(image, i, kMiddle), tl);                  // left
-        QCOMPARE(pixel(image, kMiddle, i), tl);                  // top
-        QCOMPARE(pixel(image, kSize - 1 - i, kMiddle), br);      // right
-        QCOMPARE(pixel(image, kMiddle, kSize - 1 - i), br);      // bottom
+        QCOMPARE(pixel(image, i, kMiddle), tl);              // left
+        QCOMPARE(pixel(image, kMiddle, i), tl);              // top
+        QCOMPARE(pixel(image, kSize - 1 - i, kMiddle), br);  // right
+        QCOMPARE(pixel(image, kMiddle, kSize - 1 - i), br);  // bottom
     }
     // Just inside the frame the gradient begins and ends: c1 in the first
     // column, and in the last column a colour near c3 but no frame colour.
@@ -125,8 +125,8 @@ void TileWidgetTest::frameFromOutsideIn()
     QCOMPARE(pixel(image, width, 1 + width), toQColor(kProbeStops.c1));
     const QColor lastColumn = pixel(image, kSize - 1 - width, kMiddle);
     QCOMPARE(pixel(image, kSize - 1 - width, kSize - 2 - width), lastColumn);
-    for (QPalette::ColorRole role : {QPalette::Light, QPalette::Midlight, QPalette::Button, QPalette::Dark,
-                                     QPalette::Shadow})
+    for (QPalette::ColorRole role :
+         {QPalette::Light, QPalette::Midlight, QPalette::Button, QPalette::Dark, QPalette::Shadow})
         QVERIFY(lastColumn != palette.color(QPalette::Active, role));
 }
 
@@ -154,7 +154,8 @@ void TileWidgetTest::gradientColumns_data()
 
     // Content 44 wide: halves of 22.
     QTest::newRow("44: halfway to c2") << BorderStyle::RaisedFrame << 11 << Colour{100, 50, 25};
-    QTest::newRow("44: last column of the left half") << BorderStyle::RaisedFrame << 21 << Colour{190, 95, 47};
+    QTest::newRow("44: last column of the left half")
+        << BorderStyle::RaisedFrame << 21 << Colour{190, 95, 47};
     QTest::newRow("44: right half starts at c2") << BorderStyle::RaisedFrame << 22 << Colour{200, 100, 50};
     QTest::newRow("44: last column") << BorderStyle::RaisedFrame << 43 << Colour{19, 24, 31};
 }
@@ -208,8 +209,10 @@ void TileWidgetTest::captionIsBoldMagentaAndCentred()
     QVERIFY2(solid > 20, "bold strokes show solid magenta");
     // Centred in the content area (which is centred in the tile) within the
     // rounding of glyph metrics.
-    QVERIFY2(std::abs(left - (kSize - 1 - right)) <= 3, qPrintable(QString("left %1 right %2").arg(left).arg(right)));
-    QVERIFY2(std::abs(top - (kSize - 1 - bottom)) <= 5, qPrintable(QString("top %1 bottom %2").arg(top).arg(bottom)));
+    QVERIFY2(std::abs(left - (kSize - 1 - right)) <= 3,
+             qPrintable(QString("left %1 right %2").arg(left).arg(right)));
+    QVERIFY2(std::abs(top - (kSize - 1 - bottom)) <= 5,
+             qPrintable(QString("top %1 bottom %2").arg(top).arg(bottom)));
     // Only the glyphs changed: nothing was filled behind them, so the gaps
     // between the strokes keep the gradient.
     int unchangedInside = 0;

@@ -21,7 +21,10 @@ public:
     void queueAnswer(int answer) { answers_.push_back({answer, {}}); }
     // An answer given after `whileOpen` has run inside the open box (events
     // that arrive while the player reads it).
-    void queueAnswer(int answer, std::function<void()> whileOpen) { answers_.push_back({answer, std::move(whileOpen)}); }
+    void queueAnswer(int answer, std::function<void()> whileOpen)
+    {
+        answers_.push_back({answer, std::move(whileOpen)});
+    }
     // Picks for the coming popup menus, in order; MenuId::None when they run out.
     void queueMenuPick(MenuId item) { picks_.push_back(item); }
 

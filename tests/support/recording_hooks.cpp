@@ -15,22 +15,14 @@ std::string_view kindName(ClickOutcome::Kind kind)
 {
     using Kind = ClickOutcome::Kind;
     switch (kind) {
-    case Kind::Dropped:
-        return "Dropped";
-    case Kind::Selected:
-        return "Selected";
-    case Kind::SameTile:
-        return "SameTile";
-    case Kind::Refused:
-        return "Refused";
-    case Kind::SwapOnly:
-        return "SwapOnly";
-    case Kind::Cleared:
-        return "Cleared";
-    case Kind::Final:
-        return "Final";
-    case Kind::Abandoned:
-        return "Abandoned";
+    case Kind::Dropped: return "Dropped";
+    case Kind::Selected: return "Selected";
+    case Kind::SameTile: return "SameTile";
+    case Kind::Refused: return "Refused";
+    case Kind::SwapOnly: return "SwapOnly";
+    case Kind::Cleared: return "Cleared";
+    case Kind::Final: return "Final";
+    case Kind::Abandoned: return "Abandoned";
     }
     return "?";
 }
@@ -65,20 +57,13 @@ constexpr std::int32_t kFreshHundredCooldown = 3;
 std::string_view clipName(Clip clip)
 {
     switch (clip) {
-    case Clip::Cancel:
-        return "Cancel";
-    case Clip::Click:
-        return "Click";
-    case Clip::Refuse:
-        return "Refuse";
-    case Clip::Finale:
-        return "Finale";
-    case Clip::Clear:
-        return "Clear";
-    case Clip::Swap:
-        return "Swap";
-    case Clip::Hover:
-        return "Hover";
+    case Clip::Cancel: return "Cancel";
+    case Clip::Click: return "Click";
+    case Clip::Refuse: return "Refuse";
+    case Clip::Finale: return "Finale";
+    case Clip::Clear: return "Clear";
+    case Clip::Swap: return "Swap";
+    case Clip::Hover: return "Hover";
     }
     return "?";
 }

@@ -439,7 +439,8 @@ void HeadlessToolkit::reseedRandom()
 {
     // The clock plus a count, so two reseeds in one millisecond differ.
     ++reseeds_;
-    random_.seed(static_cast<std::mt19937::result_type>(static_cast<std::uint64_t>(now_) * 1000003u + reseeds_));
+    random_.seed(
+        static_cast<std::mt19937::result_type>(static_cast<std::uint64_t>(now_) * 1000003u + reseeds_));
 }
 
 int HeadlessToolkit::randomInt(int lo, int hi)

@@ -22,8 +22,8 @@ QUrl strictUrl(std::string_view url)
 bool isWebUrl(const QUrl& url)
 {
     const QString scheme = url.scheme();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty() &&
+        (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 }  // namespace

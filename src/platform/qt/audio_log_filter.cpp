@@ -28,8 +28,9 @@ bool isOffGuiThread()
 bool isAudioMessage(const QMessageLogContext& context)
 {
     const char* category = context.category;
-    return (category && std::strncmp(category, kMultimediaCategoryPrefix, sizeof kMultimediaCategoryPrefix - 1) == 0)
-        || isOffGuiThread();
+    return (category &&
+            std::strncmp(category, kMultimediaCategoryPrefix, sizeof kMultimediaCategoryPrefix - 1) == 0) ||
+        isOffGuiThread();
 }
 
 void filterAudioMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)

@@ -19,7 +19,8 @@ bool installChineseTranslations()
     if (installed)
         return true;
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QLatin1String(kQtBaseChinese), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(QLatin1String(kQtBaseChinese),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }

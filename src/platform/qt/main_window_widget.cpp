@@ -35,8 +35,9 @@ QIcon programIcon()
 }
 
 MainWindowWidget::MainWindowWidget()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     // The form's place and size; the set-up fits and centres the window.
     setGeometry(kFormLeft, kFormTop, kFormWidth, kFormHeight);

@@ -4,8 +4,8 @@
 
 #include <QAbstractButton>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
 
@@ -152,7 +152,8 @@ void fitOnScreen(QMessageBox& box)
     const QFontMetrics metrics(box.font());
     const int width = std::max(100, std::min(screen.width() / 2, 500) - kBoxChromeWidth);
     // Rows of Chinese characters stand taller than rows of Latin ones.
-    const int rowHeight = std::max(metrics.lineSpacing(), metrics.boundingRect(QStringLiteral("第国")).height());
+    const int rowHeight =
+        std::max(metrics.lineSpacing(), metrics.boundingRect(QStringLiteral("第国")).height());
     const int rows = std::max(1, (screen.height() - kBoxChromeHeight) / std::max(1, rowHeight));
     box.setText(inRows(box.text(), metrics, width, rows));
 }

@@ -71,7 +71,8 @@ Rect toRect(const QRect& r)
 // Scripts on the desktop end their lines with a bare LF; the game reads CR LF.
 }  // namespace
 
-QtToolkit::QtToolkit(std::string iniFile) : settings_(std::move(iniFile)), mainWidget_(std::make_unique<MainWindowWidget>())
+QtToolkit::QtToolkit(std::string iniFile)
+    : settings_(std::move(iniFile)), mainWidget_(std::make_unique<MainWindowWidget>())
 {
     // The program ends when MainWindow is destroyed, not when its last
     // visible window closes (it may be hidden in the notification area).
@@ -84,7 +85,8 @@ QtToolkit::QtToolkit(std::string iniFile) : settings_(std::move(iniFile)), mainW
     auto* box = new StepBox(mainWidget_.get());
     stepBox_ = addControl(main_.window, box);
     QObject::connect(box, &StepBox::keyDown, box, [this, box](int keyCode, int modifiers) {
-        dispatch(box, stepBox_, [keyCode, modifiers](ToolkitEvents& e) { e.stepBoxKeyDown(keyCode, modifiers); });
+        dispatch(box, stepBox_,
+                 [keyCode, modifiers](ToolkitEvents& e) { e.stepBoxKeyDown(keyCode, modifiers); });
     });
     auto* templ = new TileWidget(mainWidget_.get());
     templ->hide();
@@ -507,10 +509,11 @@ Ref QtToolkit::createWindow(Form form)
     for (DemoButton which : kDemoButtons)
         buttons.push_back(addControl(ref.window, window->button(which)));
     demoButtons_[ref.window] = buttons;
-    QObject::connect(window, &DemoControlWindow::buttonClicked, window, [this, window, buttons](DemoButton which) {
-        dispatch(window->button(which), buttons[static_cast<std::size_t>(which)],
-                 [which](ToolkitEvents& e) { e.demoButtonClicked(which); });
-    });
+    QObject::connect(window, &DemoControlWindow::buttonClicked, window,
+                     [this, window, buttons](DemoButton which) {
+                         dispatch(window->button(which), buttons[static_cast<std::size_t>(which)],
+                                  [which](ToolkitEvents& e) { e.demoButtonClicked(which); });
+                     });
     return ref;
 }
 
@@ -560,7 +563,8 @@ MenuId QtToolkit::popupMenu(const std::vector<MenuEntry>& entries, Point at)
     if (quit_)
         return MenuId::None;
     PopupMenu menu(
-        entries, [this](MenuId item) { return menuChecked(item); }, [this](MenuId item) { return menuDisabled(item); });
+        entries, [this](MenuId item) { return menuChecked(item); },
+        [this](MenuId item) { return menuDisabled(item); });
     openDialogs_.emplace_back(&menu);
     const MenuId picked = menu.run(QPoint(at.x, at.y));
     std::erase_if(openDialogs_, [&menu](const QPointer<QWidget>& d) { return !d || d == &menu; });

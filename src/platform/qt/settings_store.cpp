@@ -82,7 +82,8 @@ QString configurationFolder()
 bool isTemporaryLeftover(const QFileInfo& entry, const QString& settingsName)
 {
     const QString name = entry.fileName();
-    if (name.size() != settingsName.size() + 1 + kTemporarySuffixLength || !name.startsWith(settingsName + '.'))
+    if (name.size() != settingsName.size() + 1 + kTemporarySuffixLength ||
+        !name.startsWith(settingsName + '.'))
         return false;
     for (const QChar c : name.right(kTemporarySuffixLength))
         if (!(c.isLetterOrNumber() && c.unicode() < 0x80))
@@ -111,8 +112,8 @@ std::optional<QString> iniFileFor(const std::string& iniFile, const QString& key
         return QString::fromStdString(iniFile);
     const QStringList parts = key.split(QLatin1Char('\\'));
     for (const QString& part : parts) {
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")
-            || part.contains(QLatin1Char('/')))
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..") ||
+            part.contains(QLatin1Char('/')))
             return std::nullopt;
     }
     const QString folder = configurationFolder();

@@ -1,7 +1,7 @@
 #include "platform/qt/sound_warm_up.h"
 
-#include <QEvent>
 #include <QCoreApplication>
+#include <QEvent>
 
 #include <utility>
 

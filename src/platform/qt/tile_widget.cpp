@@ -70,7 +70,8 @@ Colour gradientColumn(const GradientStops& stops, int x, int width)
     const Colour from = i == 0 ? stops.c1 : stops.c2;
     const Colour to = i == 0 ? stops.c2 : stops.c3;
     const double t = static_cast<double>(x % segment) / segment;
-    return {channelBetween(from.r, to.r, t), channelBetween(from.g, to.g, t), channelBetween(from.b, to.b, t)};
+    return {channelBetween(from.r, to.r, t), channelBetween(from.g, to.g, t),
+            channelBetween(from.b, to.b, t)};
 }
 
 }  // namespace
@@ -91,7 +92,8 @@ int frameWidth(BorderStyle style)
     return 1;
 }
 
-TileWidget::TileWidget(QWidget* parent) : QWidget(parent), caption_(QStringLiteral("99")), stops_(kTemplateStops)
+TileWidget::TileWidget(QWidget* parent)
+    : QWidget(parent), caption_(QStringLiteral("99")), stops_(kTemplateStops)
 {
     setGeometry(kTemplateLeft, kTemplateTop, kTileSize, kTileSize);
     setMouseTracking(true);
@@ -160,9 +162,7 @@ void TileWidget::paintFrame(QPainter& painter) const
     const QRect outer = rect();
     const QRect inner = outer.adjusted(1, 1, -1, -1);
     switch (border_) {
-    case BorderStyle::ThinSunken:
-        drawEdge(painter, outer, c.shadow, c.highlight);
-        break;
+    case BorderStyle::ThinSunken: drawEdge(painter, outer, c.shadow, c.highlight); break;
     case BorderStyle::Sunken:
         drawEdge(painter, outer, c.shadow, c.highlight);
         drawEdge(painter, inner, c.darkShadow, c.light);
@@ -236,8 +236,9 @@ void TileWidget::passToWidgetUnderPointer(const QMouseEvent& event)
     // Posted, not sent: the game's handler may destroy this tile, whose own
     // event handler is still running here.
     const QPointF local = target->mapFrom(window, inWindow);
-    QCoreApplication::postEvent(target, new QMouseEvent(event.type(), local, event.globalPosition(), event.button(),
-                                                        event.buttons(), event.modifiers()));
+    QCoreApplication::postEvent(target,
+                                new QMouseEvent(event.type(), local, event.globalPosition(), event.button(),
+                                                event.buttons(), event.modifiers()));
 }
 
 }  // namespace kalvenor

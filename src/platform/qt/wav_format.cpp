@@ -10,9 +10,9 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-constexpr std::size_t kRiffHeaderSize = 12;   // "RIFF", size, "WAVE"
-constexpr std::size_t kChunkHeaderSize = 8;   // id, size
-constexpr std::size_t kPlainFormatSize = 16;  // PCM "fmt " body
+constexpr std::size_t kRiffHeaderSize = 12;      // "RIFF", size, "WAVE"
+constexpr std::size_t kChunkHeaderSize = 8;      // id, size
+constexpr std::size_t kPlainFormatSize = 16;     // PCM "fmt " body
 constexpr std::size_t kExtendedFormatSize = 18;  // the same with an extra-size field
 constexpr std::uint16_t kFormatTagPcm = 1;
 constexpr std::uint32_t kMaxSampleRate = 384000;
@@ -24,8 +24,8 @@ std::uint16_t readLe16(Bytes bytes, std::size_t at)
 
 std::uint32_t readLe32(Bytes bytes, std::size_t at)
 {
-    return std::uint32_t(bytes[at]) | (std::uint32_t(bytes[at + 1]) << 8)
-        | (std::uint32_t(bytes[at + 2]) << 16) | (std::uint32_t(bytes[at + 3]) << 24);
+    return std::uint32_t(bytes[at]) | (std::uint32_t(bytes[at + 1]) << 8) |
+        (std::uint32_t(bytes[at + 2]) << 16) | (std::uint32_t(bytes[at + 3]) << 24);
 }
 
 bool hasId(Bytes bytes, std::size_t at, std::string_view id)

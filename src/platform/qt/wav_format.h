@@ -12,9 +12,9 @@
 namespace kalvenor {
 
 struct WavInfo {
-    int channels = 0;        // 1 or 2
-    int sampleRate = 0;      // frames per second
-    int bitsPerSample = 0;   // 8 (unsigned) or 16 (signed, little-endian)
+    int channels = 0;       // 1 or 2
+    int sampleRate = 0;     // frames per second
+    int bitsPerSample = 0;  // 8 (unsigned) or 16 (signed, little-endian)
     // The sample data, cut to whole frames; a view into the parsed bytes.
     std::span<const std::uint8_t> samples;
 

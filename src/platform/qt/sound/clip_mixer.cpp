@@ -56,7 +56,8 @@ ClipMixer::ClipMixer(MixerSettings settings) : settings_(settings)
 
 std::size_t ClipMixer::shortVoices() const
 {
-    return std::size_t(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.isShort; }));
+    return std::size_t(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.isShort; }));
 }
 
 bool ClipMixer::start(std::shared_ptr<const MixClip> clip)

@@ -49,8 +49,8 @@ void MixedOutput::prepare()
 
 bool MixedOutput::sinkWorks() const
 {
-    return sink_ && sink_->error() != QAudio::OpenError && sink_->error() != QAudio::FatalError
-        && sink_->state() != QAudio::StoppedState;
+    return sink_ && sink_->error() != QAudio::OpenError && sink_->error() != QAudio::FatalError &&
+        sink_->state() != QAudio::StoppedState;
 }
 
 bool MixedOutput::ensureSink()
@@ -75,7 +75,8 @@ bool MixedOutput::openSink()
     mixer_ = ClipMixer(mixer_.settings());
     voicesNow_ = 0;
     const QAudioFormat format = mixFormat(mixer_.settings());
-    device_ = std::make_unique<MixerDevice>(mixer_, kQuietBeforePauseMs, [this] { pauseWhenQuiet(); }, voicesNow_);
+    device_ = std::make_unique<MixerDevice>(
+        mixer_, kQuietBeforePauseMs, [this] { pauseWhenQuiet(); }, voicesNow_);
     sink_ = std::make_unique<QAudioSink>(output, format);
     sink_->setBufferSize(format.bytesForDuration(kBufferMs * 1000));
     sink_->start(device_.get());

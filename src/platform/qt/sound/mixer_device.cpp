@@ -15,7 +15,8 @@ constexpr qint64 kReadableBytes = 1 << 16;
 
 }  // namespace
 
-MixerDevice::MixerDevice(ClipMixer& mixer, int quietMs, std::function<void()> onQuiet, std::atomic<int>& voicesNow)
+MixerDevice::MixerDevice(ClipMixer& mixer, int quietMs, std::function<void()> onQuiet,
+                         std::atomic<int>& voicesNow)
     : mixer_(mixer),
       quietSamples_(std::int64_t(mixer.settings().outputRate) * quietMs / 1000),
       onQuiet_(std::move(onQuiet)),
@@ -51,7 +52,8 @@ void MixerDevice::reportQuietOnce()
     if (quietReported_)
         return;
     quietReported_ = true;
-    QMetaObject::invokeMethod(this, [this] { onQuiet_(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { onQuiet_(); }, Qt::QueuedConnection);
 }
 
 }  // namespace kalvenor
