@@ -76,7 +76,8 @@ protected:
             if (window && window->isExposed()) {
                 reported_ = true;
                 std::printf("mapped realtime_us=%lld since_start_ms=%.1f\n",
-                            static_cast<long long>(realtimeMicroseconds()), millisecondsSinceProcessStart());
+                            static_cast<long long>(realtimeMicroseconds()),
+                            millisecondsSinceProcessStart());
                 std::fflush(stdout);
                 QCoreApplication::instance()->removeEventFilter(this);
             }

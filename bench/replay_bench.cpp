@@ -63,8 +63,8 @@ void BM_ReplaySolutionAsJson(benchmark::State& state)
     const std::string_view script = solutionScript(1);
     for (auto _ : state) {
         std::size_t bytes = 0;
-        replayScript(script, {},
-                     [&bytes](const ReplayRecord& record) { bytes += jsonLine(record).size() + 1; });
+        replayScript(
+            script, {}, [&bytes](const ReplayRecord& record) { bytes += jsonLine(record).size() + 1; });
         benchmark::DoNotOptimize(bytes);
     }
 }

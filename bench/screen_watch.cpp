@@ -70,11 +70,16 @@ int main(int argc, char** argv)
     const int height = DisplayHeight(display, screen);
 
     XShmSegmentInfo segment{};
-    XImage* image =
-        XShmCreateImage(display, DefaultVisual(display, screen), unsigned(DefaultDepth(display, screen)),
-                        ZPixmap, nullptr, &segment, unsigned(width), unsigned(height));
-    segment.shmid = shmget(IPC_PRIVATE, std::size_t(image->bytes_per_line) * std::size_t(image->height),
-                           IPC_CREAT | 0600);
+    XImage* image = XShmCreateImage(display,
+                                    DefaultVisual(display, screen),
+                                    unsigned(DefaultDepth(display, screen)),
+                                    ZPixmap,
+                                    nullptr,
+                                    &segment,
+                                    unsigned(width),
+                                    unsigned(height));
+    segment.shmid = shmget(
+        IPC_PRIVATE, std::size_t(image->bytes_per_line) * std::size_t(image->height), IPC_CREAT | 0600);
     segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
     segment.readOnly = False;
     XShmAttach(display, &segment);
@@ -95,8 +100,8 @@ int main(int argc, char** argv)
         const std::int64_t grabbedAt = nowMicroseconds(CLOCK_REALTIME);
         const std::uint64_t hash = hashOf(*image);
         if (first || hash != last) {
-            std::printf("%lld %016llx\n", static_cast<long long>(grabbedAt),
-                        static_cast<unsigned long long>(hash));
+            std::printf(
+                "%lld %016llx\n", static_cast<long long>(grabbedAt), static_cast<unsigned long long>(hash));
             last = hash;
             first = false;
         }

@@ -60,7 +60,12 @@ protected:
         std::vector<Clip> heard;
         for (const auto& sound : tk.sounds()) {
             bool known = false;
-            for (Clip clip : {Clip::Cancel, Clip::Click, Clip::Refuse, Clip::Finale, Clip::Clear, Clip::Swap,
+            for (Clip clip : {Clip::Cancel,
+                              Clip::Click,
+                              Clip::Refuse,
+                              Clip::Finale,
+                              Clip::Clear,
+                              Clip::Swap,
                               Clip::Hover}) {
                 if (sound.data() == clipBytes(clip).data() && sound.size() == clipBytes(clip).size()) {
                     heard.push_back(clip);
@@ -185,19 +190,20 @@ TEST_P(MenuCommandTest, RoutesToItsHandler)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Items, MenuCommandTest,
-    ::testing::Values(CommandCase{"NewGame", MenuId::NewGame, std::string(texts::kConfirmNewGame), 0, false,
-                                  false},
-                      CommandCase{"Rules", MenuId::Rules, std::string(texts::kRulesText), 0, false, false},
-                      CommandCase{"About", MenuId::About, std::string(texts::kAboutText), 0, false, false},
-                      CommandCase{"ReleasePage", MenuId::ReleasePage, "", 1, false, false},
-                      CommandCase{"KeepOnTop", MenuId::KeepOnTop, "", 0, false, true},
-                      CommandCase{"MyStepsHelp", MenuId::MyStepsHelp, "请先复制类似这样格式的文本到剪辑板：",
-                                  0, false, false},
-                      CommandCase{"Exit", MenuId::Exit, "", 0, true, false},
-                      CommandCase{"CancelMenu", MenuId::CancelMenu, "", 0, false, false},
-                      CommandCase{"Dismissed", MenuId::None, "", 0, false, false},
-                      CommandCase{"Separator", MenuId::Separator, "", 0, false, false}),
+    Items,
+    MenuCommandTest,
+    ::testing::Values(
+        CommandCase{"NewGame", MenuId::NewGame, std::string(texts::kConfirmNewGame), 0, false, false},
+        CommandCase{"Rules", MenuId::Rules, std::string(texts::kRulesText), 0, false, false},
+        CommandCase{"About", MenuId::About, std::string(texts::kAboutText), 0, false, false},
+        CommandCase{"ReleasePage", MenuId::ReleasePage, "", 1, false, false},
+        CommandCase{"KeepOnTop", MenuId::KeepOnTop, "", 0, false, true},
+        CommandCase{
+            "MyStepsHelp", MenuId::MyStepsHelp, "请先复制类似这样格式的文本到剪辑板：", 0, false, false},
+        CommandCase{"Exit", MenuId::Exit, "", 0, true, false},
+        CommandCase{"CancelMenu", MenuId::CancelMenu, "", 0, false, false},
+        CommandCase{"Dismissed", MenuId::None, "", 0, false, false},
+        CommandCase{"Separator", MenuId::Separator, "", 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApplicationTest, NewGameFromTheMenuRebuildsTheBoard)

@@ -76,13 +76,18 @@ TEST_P(FreshTileTest, CaptionTagAndPlace)
     EXPECT_EQ(tileNumber(game, t), row.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tiles, FreshTileTest,
-    ::testing::Values(TileFacts{1, "01", "1", {0, 0}}, TileFacts{2, "02", "2", {50, 0}},
-                      TileFacts{9, "09", "9", {400, 0}}, TileFacts{10, "10", "10", {450, 0}},
-                      TileFacts{11, "11", "11", {0, 50}}, TileFacts{20, "20", "20", {450, 50}},
-                      TileFacts{55, "55", "55", {200, 250}}, TileFacts{91, "91", "91", {0, 450}},
-                      TileFacts{99, "99", "99", {400, 450}}, TileFacts{100, "100", "100", {450, 450}}));
+INSTANTIATE_TEST_SUITE_P(Tiles,
+                         FreshTileTest,
+                         ::testing::Values(TileFacts{1, "01", "1", {0, 0}},
+                                           TileFacts{2, "02", "2", {50, 0}},
+                                           TileFacts{9, "09", "9", {400, 0}},
+                                           TileFacts{10, "10", "10", {450, 0}},
+                                           TileFacts{11, "11", "11", {0, 50}},
+                                           TileFacts{20, "20", "20", {450, 50}},
+                                           TileFacts{55, "55", "55", {200, 250}},
+                                           TileFacts{91, "91", "91", {0, 450}},
+                                           TileFacts{99, "99", "99", {400, 450}},
+                                           TileFacts{100, "100", "100", {450, 450}}));
 
 TEST_F(BoardTest, TemplateStaysHiddenInItsPlaceAndIsNeverATile)
 {
@@ -146,11 +151,15 @@ std::vector<int> valuesFrom(int lo, int hi)
     return values;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, FindTilesTest,
+INSTANTIATE_TEST_SUITE_P(Ranges,
+                         FindTilesTest,
                          ::testing::Values(RangeCase{1, 100, valuesFrom(1, 100)},
-                                           RangeCase{-1000, 1000, valuesFrom(1, 100)}, RangeCase{0, 0, {}},
-                                           RangeCase{0, 3, {1, 2, 3}}, RangeCase{5, 5, {5}},
-                                           RangeCase{95, 200, valuesFrom(95, 100)}, RangeCase{101, 200, {}},
+                                           RangeCase{-1000, 1000, valuesFrom(1, 100)},
+                                           RangeCase{0, 0, {}},
+                                           RangeCase{0, 3, {1, 2, 3}},
+                                           RangeCase{5, 5, {5}},
+                                           RangeCase{95, 200, valuesFrom(95, 100)},
+                                           RangeCase{101, 200, {}},
                                            RangeCase{10, 1, {}}));
 
 TEST_F(BoardTest, FindTileByValueFindsOnlyValuesOnTheBoard)
@@ -185,13 +194,21 @@ TEST_P(SameLineTest, FreshBoard)
     EXPECT_EQ(sameLine(game, tile(row.b), tile(row.a)), row.sameLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, SameLineTest,
-                         ::testing::Values(LineCase{1, 99, false}, LineCase{1, 10, true},
-                                           LineCase{1, 91, true}, LineCase{1, 2, true}, LineCase{1, 11, true},
-                                           LineCase{1, 12, false}, LineCase{45, 95, true},
-                                           LineCase{41, 50, true}, LineCase{100, 91, true},
-                                           LineCase{100, 10, true}, LineCase{100, 89, false},
-                                           LineCase{55, 66, false}, LineCase{5, 5, true}));
+INSTANTIATE_TEST_SUITE_P(Pairs,
+                         SameLineTest,
+                         ::testing::Values(LineCase{1, 99, false},
+                                           LineCase{1, 10, true},
+                                           LineCase{1, 91, true},
+                                           LineCase{1, 2, true},
+                                           LineCase{1, 11, true},
+                                           LineCase{1, 12, false},
+                                           LineCase{45, 95, true},
+                                           LineCase{41, 50, true},
+                                           LineCase{100, 91, true},
+                                           LineCase{100, 10, true},
+                                           LineCase{100, 89, false},
+                                           LineCase{55, 66, false},
+                                           LineCase{5, 5, true}));
 
 TEST_F(BoardTest, SameLineComparesExactPixels)
 {

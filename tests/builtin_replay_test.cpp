@@ -113,10 +113,12 @@ TEST_P(BuiltinReplayTest, ReachesItsVictorySettlement)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Solutions, BuiltinReplayTest,
+    Solutions,
+    BuiltinReplayTest,
     ::testing::Values(
         SolutionCase{1, 111, {12, 23, 34, 45, 56, 67, 78, 89, 97, 99, 103, 106}, {95, 102, 109}, 99},
-        SolutionCase{2, 101, {93, 98}, {91, 99}, 99}, SolutionCase{3, 99, {}, {91, 97}, 99}),
+        SolutionCase{2, 101, {93, 98}, {91, 99}, 99},
+        SolutionCase{3, 99, {}, {91, 97}, 99}),
     solutionName);
 
 TEST(BuiltinReplayStepBoxTest, FirstLineOfSolutionOneIsLoggedWithCaptions)

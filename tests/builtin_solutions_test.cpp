@@ -213,7 +213,8 @@ TEST_P(BuiltinSolutionTest, CaptionNamesTheSolutionAndItsSteps)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Solutions, BuiltinSolutionTest,
+    Solutions,
+    BuiltinSolutionTest,
     testing::Values(SolutionCase{1,
                                  767,
                                  111,

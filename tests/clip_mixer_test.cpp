@@ -52,8 +52,8 @@ int peakOf(const std::vector<std::int16_t>& samples, std::size_t from = 0, std::
 
 int fullScaleSamples(const std::vector<std::int16_t>& samples)
 {
-    return int(std::count_if(samples.begin(), samples.end(),
-                             [](std::int16_t s) { return std::abs(int(s)) >= kFullScale; }));
+    return int(std::count_if(
+        samples.begin(), samples.end(), [](std::int16_t s) { return std::abs(int(s)) >= kFullScale; }));
 }
 
 // The last non-silent sample, plus one.
@@ -106,10 +106,12 @@ TEST_P(OneClipAlone, PlaysWholeAndUntouched)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SevenClips, OneClipAlone,
-                         ::testing::Values(Clip::Cancel, Clip::Click, Clip::Refuse, Clip::Finale, Clip::Clear,
-                                           Clip::Swap, Clip::Hover),
-                         [](const auto& info) { return std::string(clipName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(
+    SevenClips,
+    OneClipAlone,
+    ::testing::Values(
+        Clip::Cancel, Clip::Click, Clip::Refuse, Clip::Finale, Clip::Clear, Clip::Swap, Clip::Hover),
+    [](const auto& info) { return std::string(clipName(info.param)); });
 
 // ---- Overlaps -------------------------------------------------------------------------
 
@@ -177,17 +179,26 @@ TEST_P(OverlapNeverClips, SumStaysBelowTheCeiling)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, OverlapNeverClips,
-    ::testing::Values(OverlapCase{"two_quick_refusals", {Clip::Refuse, Clip::Refuse}, 60},
-                      OverlapCase{"three_hover_ticks_together", {Clip::Hover, Clip::Hover, Clip::Hover}, 0},
-                      OverlapCase{"a_move_over_a_sweep",
-                                  {Clip::Hover, Clip::Hover, Clip::Click, Clip::Hover, Clip::Swap,
-                                   Clip::Hover, Clip::Clear, Clip::Hover, Clip::Finale},
-                                  5},
-                      OverlapCase{"every_clip_at_once",
-                                  {Clip::Cancel, Clip::Click, Clip::Refuse, Clip::Finale, Clip::Clear,
-                                   Clip::Swap, Clip::Hover},
-                                  0}),
+    Cases,
+    OverlapNeverClips,
+    ::testing::Values(
+        OverlapCase{"two_quick_refusals", {Clip::Refuse, Clip::Refuse}, 60},
+        OverlapCase{"three_hover_ticks_together", {Clip::Hover, Clip::Hover, Clip::Hover}, 0},
+        OverlapCase{"a_move_over_a_sweep",
+                    {Clip::Hover,
+                     Clip::Hover,
+                     Clip::Click,
+                     Clip::Hover,
+                     Clip::Swap,
+                     Clip::Hover,
+                     Clip::Clear,
+                     Clip::Hover,
+                     Clip::Finale},
+                    5},
+        OverlapCase{
+            "every_clip_at_once",
+            {Clip::Cancel, Clip::Click, Clip::Refuse, Clip::Finale, Clip::Clear, Clip::Swap, Clip::Hover},
+            0}),
     [](const auto& info) { return info.param.name; });
 
 // After an overlap the gain comes back: a clip that goes on alone is heard at

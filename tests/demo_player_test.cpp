@@ -214,7 +214,8 @@ TEST_P(BuiltinSolutionTest, PlaysToItsVictorySettlementUnderItsControlWindow)
     expectClosedDown();
 }
 
-INSTANTIATE_TEST_SUITE_P(Solutions, BuiltinSolutionTest,
+INSTANTIATE_TEST_SUITE_P(Solutions,
+                         BuiltinSolutionTest,
                          ::testing::Values(SolutionCase{1, 111, 99, "01,91"},
                                            SolutionCase{2, 101, 99, "01,11"},
                                            SolutionCase{3, 99, 99, "01,11"}),
@@ -317,7 +318,8 @@ TEST_P(ButtonOrderTest, TheLaterClickDecides)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Presses, ButtonOrderTest,
+    Presses,
+    ButtonOrderTest,
     ::testing::Values(
         PressCase{"StopThenPause", {DemoButton::Stop, DemoButton::PauseContinue}, true, false},
         PressCase{"PauseThenStop", {DemoButton::PauseContinue, DemoButton::Stop}, false, true},
@@ -441,7 +443,8 @@ TEST_P(PromptTextTest, QuotesTheLineNumberAndTheLineAsWritten)
 const std::string kQuestion = "\r\n\r\n请问是否继续自动演示？(继续则忽略此步)";
 
 INSTANTIATE_TEST_SUITE_P(
-    Prompts, PromptTextTest,
+    Prompts,
+    PromptTextTest,
     ::testing::Values(
         PromptCase{
             "OutOfRange", "abc,5", {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：abc,5" + kQuestion}},
@@ -452,7 +455,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "第 3 步出错(数字超出范围，最小值 1；最大值 100)：1,101" + kQuestion}},
         PromptCase{"MissingFirstOrSecond",
                    "1,91\r\n92,1\r\n1,92\r\n92,92",
-                   {"第 2 步出错(数字不存在)：92,1" + kQuestion, "第 3 步出错(数字不存在)：1,92" + kQuestion,
+                   {"第 2 步出错(数字不存在)：92,1" + kQuestion,
+                    "第 3 步出错(数字不存在)：1,92" + kQuestion,
                     "第 4 步出错(数字不存在)：92,92" + kQuestion}},
         PromptCase{"GbkLineShownAsWritten",
                    utf8ToGbk("１２，五"),
@@ -537,7 +541,8 @@ TEST_P(FinalPairTest, EndsTheDemonstrationWithItsOneSettlement)
     expectClosedDown();
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, FinalPairTest,
+INSTANTIATE_TEST_SUITE_P(Endings,
+                         FinalPairTest,
                          ::testing::Values(FinalCase{"OnTheSecondClick", "01,99\r\n1,91\r\n91,11", 99, false},
                                            // 1,1 leaves tile 1 selected: 99 completes the pair.
                                            FinalCase{"OnTheFirstClick", "1,1\r\n99,1\r\n1,91", 100, true}),
@@ -571,7 +576,8 @@ TEST_P(OvertakenMoveTest, ANewGameDuringAMoveEndsTheDemonstration)
     expectClosedDown();
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, OvertakenMoveTest,
+INSTANTIATE_TEST_SUITE_P(Commands,
+                         OvertakenMoveTest,
                          ::testing::Values(OvertakeCase{"NewGame", MenuId::NewGame, 0},
                                            OvertakeCase{"Settle", MenuId::Settle, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -617,7 +623,8 @@ TEST_P(EmptyScriptTest, ShowsAndRemovesTheControlWindowAndSettlesNothing)
     expectClosedDown();
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, EmptyScriptTest,
+INSTANTIATE_TEST_SUITE_P(Starts,
+                         EmptyScriptTest,
                          ::testing::Values(EmptyCase{"PlayScript", false}, EmptyCase{"EmptyClipboard", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -647,12 +654,15 @@ TEST_P(CtrlBTest, OnlyCtrlAloneWithBReplaysTheClipboard)
     expectClosedDown();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, CtrlBTest,
-    ::testing::Values(KeyCase{"CtrlB", kKeyB, 1, true}, KeyCase{"CtrlShiftB", kKeyB, 3, false},
-                      KeyCase{"CtrlAltB", kKeyB, 5, false}, KeyCase{"PlainB", kKeyB, 0, false},
-                      KeyCase{"ShiftB", kKeyB, 2, false}, KeyCase{"CtrlC", 67, 1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys,
+                         CtrlBTest,
+                         ::testing::Values(KeyCase{"CtrlB", kKeyB, 1, true},
+                                           KeyCase{"CtrlShiftB", kKeyB, 3, false},
+                                           KeyCase{"CtrlAltB", kKeyB, 5, false},
+                                           KeyCase{"PlainB", kKeyB, 0, false},
+                                           KeyCase{"ShiftB", kKeyB, 2, false},
+                                           KeyCase{"CtrlC", 67, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Ctrl+B while the clipboard is awaited -----------------------------------------
 // Reading the clipboard may wait for its owner with events handled meanwhile;
@@ -706,17 +716,27 @@ TEST_P(ClipboardWaitTest, EventsDuringTheReadAreHandledSafely)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Waits, ClipboardWaitTest,
+    Waits,
+    ClipboardWaitTest,
     ::testing::Values(ClipboardWaitCase{"CtrlBAgainJoinsTheWait",
                                         [](Application& app, FakeToolkit&) { app.stepBoxKeyDown(kKeyB, 1); },
-                                        false, 1, 1, false},
+                                        false,
+                                        1,
+                                        1,
+                                        false},
                       ClipboardWaitCase{
                           "ExitDuringTheWaitPlaysNothing",
-                          [](Application& app, FakeToolkit&) { app.runMenuCommand(MenuId::Exit); }, false, 1,
-                          0, false},
+                          [](Application& app, FakeToolkit&) { app.runMenuCommand(MenuId::Exit); },
+                          false,
+                          1,
+                          0,
+                          false},
                       ClipboardWaitCase{"CtrlBDuringADemonstrationReadsNothing",
                                         [](Application& app, FakeToolkit&) { app.stepBoxKeyDown(kKeyB, 1); },
-                                        true, 0, 1, true}),
+                                        true,
+                                        0,
+                                        1,
+                                        true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- A second start ----------------------------------------------------------------
@@ -748,7 +768,8 @@ TEST_P(SecondStartTest, IsRefusedWhileADemonstrationRuns)
     expectClosedDown();
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, SecondStartTest,
+INSTANTIATE_TEST_SUITE_P(Starts,
+                         SecondStartTest,
                          ::testing::Values(SecondStartCase{"FromTheMenu",
                                                            [](Application& app, FakeToolkit&) {
                                                                app.runMenuCommand(MenuId::Solution2);
@@ -886,7 +907,8 @@ TEST_P(ExitTest, UnwindsWithoutTouchingWhatIsGone)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Moments, ExitTest,
+    Moments,
+    ExitTest,
     ::testing::Values(ExitCase{"DuringAMove", [](ExitTest& t) { t.pressAt(1, DemoButton::ExitProgram); }},
                       ExitCase{"WhilePaused",
                                [](ExitTest& t) {

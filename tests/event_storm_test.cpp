@@ -822,15 +822,23 @@ TEST_P(EventStormTest, NothingCrashesHangsOrTouchesAGoneTile)
     const StormTally& tally = storm.tally();
     std::printf("storm seed %llu: %lld events (%lld nested, deepest %d), %lld clicks, %lld demonstrations, "
                 "%lld settlements (%lld won), %lld boxes in %.2f s\n",
-                static_cast<unsigned long long>(seed), static_cast<long long>(tally.events),
-                static_cast<long long>(tally.nested), tally.deepest, static_cast<long long>(tally.moves),
-                static_cast<long long>(tally.demonstrations), static_cast<long long>(tally.settlements),
-                static_cast<long long>(tally.victories), static_cast<long long>(tally.boxes), seconds);
+                static_cast<unsigned long long>(seed),
+                static_cast<long long>(tally.events),
+                static_cast<long long>(tally.nested),
+                tally.deepest,
+                static_cast<long long>(tally.moves),
+                static_cast<long long>(tally.demonstrations),
+                static_cast<long long>(tally.settlements),
+                static_cast<long long>(tally.victories),
+                static_cast<long long>(tally.boxes),
+                seconds);
     EXPECT_TRUE(clean);
     EXPECT_GE(tally.events, events) << "the storm ended early";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, EventStormTest, ::testing::ValuesIn(stormSeeds()),
+INSTANTIATE_TEST_SUITE_P(Seeds,
+                         EventStormTest,
+                         ::testing::ValuesIn(stormSeeds()),
                          [](const ::testing::TestParamInfo<std::uint64_t>& info) {
                              return "Seed" + std::to_string(info.param);
                          });

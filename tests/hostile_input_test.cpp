@@ -211,7 +211,10 @@ TEST_P(ClipboardTest, EndsAsStatedInBoundedTimeWithNothingLost)
     const auto started = std::chrono::steady_clock::now();
     pressCtrlB(clipboard);
     const double seconds = secondsSince(started);
-    std::printf("%s: %zu bytes replayed in %.3f s, %zu prompts\n", c.name, clipboard.size(), seconds,
+    std::printf("%s: %zu bytes replayed in %.3f s, %zu prompts\n",
+                c.name,
+                clipboard.size(),
+                seconds,
                 promptTexts().size());
 
     EXPECT_LT(seconds, kBoundSeconds);
@@ -385,7 +388,8 @@ TEST_P(SettingsStoreTest, RulesComeAgainAtEverySetUpWhenTheMarkCannotBeKept)
     EXPECT_EQ(tk.deadRefTouches(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, SettingsStoreTest,
+INSTANTIATE_TEST_SUITE_P(Stores,
+                         SettingsStoreTest,
                          ::testing::Values(StoreCase{"ReadAndWritten", true, true},
                                            StoreCase{"CannotBeWritten", true, false},
                                            StoreCase{"CannotBeRead", false, true},
@@ -480,7 +484,10 @@ TEST(LongStepBoxTest, HundredThousandLinesReplayInLinearTime)
     const LongReplay small = replayLongStepBox(10'000);
     const LongReplay large = replayLongStepBox(100'000);
     std::printf("step box replay: 10,000 lines in %.2f s (%d event rounds), 100,000 lines in %.2f s (%d)\n",
-                small.seconds, small.processEvents, large.seconds, large.processEvents);
+                small.seconds,
+                small.processEvents,
+                large.seconds,
+                large.processEvents);
 
     // The same work per line, whatever the length.
     EXPECT_LE(large.processEvents, 10 * small.processEvents);

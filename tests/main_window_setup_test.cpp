@@ -59,7 +59,8 @@ TEST_P(FrameSizeTest, ClientAreaIs564By500WhateverTheFrame)
     EXPECT_EQ(tk.geometry(tk.stepBox()), (Rect{500, 0, 64, 500}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, FrameSizeTest,
+INSTANTIATE_TEST_SUITE_P(Frames,
+                         FrameSizeTest,
                          ::testing::Values(Size{6, 25}, Size{0, 0}, Size{2, 2}, Size{8, 31}, Size{16, 39}));
 
 // A desktop that will not let the main window grow taller than its limit.
@@ -116,7 +117,8 @@ TEST_P(CentredPositionTest, StandsFifteenPixelsAboveTheCentre)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Screens, CentredPositionTest,
+    Screens,
+    CentredPositionTest,
     ::testing::Values(CentringCase{"Common", {1024, 768}, {570, 525}, {227, 106}},
                       CentringCase{"Wide", {1920, 1080}, {570, 525}, {675, 262}},
                       CentringCase{"HalfPixelsTruncate", {1025, 769}, {570, 525}, {227, 107}},
@@ -144,7 +146,8 @@ TEST_P(SetUpCentringTest, PlacesTheFittedWindow)
     EXPECT_EQ(windowPlace(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SetUpCentringTest,
+INSTANTIATE_TEST_SUITE_P(Screens,
+                         SetUpCentringTest,
                          ::testing::Values(ScreenCase{"Common", {1024, 768}, {6, 25}, {227, 106}},
                                            ScreenCase{"NoFrame", {1024, 768}, {0, 0}, {230, 119}},
                                            ScreenCase{"LargerThanTheScreen", {565, 552}, {6, 25}, {-2, -1}}),
@@ -211,9 +214,14 @@ TEST_P(OtherMarkTest, CountsAsAFirstRunAndIsOverwritten)
     EXPECT_EQ(tk.settings().at(kMarkPath), kMarkDone);
 }
 
-INSTANTIATE_TEST_SUITE_P(Marks, OtherMarkTest,
-                         ::testing::Values(std::string("否"), std::string("假 "), std::string(" 假"),
-                                           std::string(""), std::string("真"), std::string("假假")));
+INSTANTIATE_TEST_SUITE_P(Marks,
+                         OtherMarkTest,
+                         ::testing::Values(std::string("否"),
+                                           std::string("假 "),
+                                           std::string(" 假"),
+                                           std::string(""),
+                                           std::string("真"),
+                                           std::string("假假")));
 
 TEST_F(MainWindowSetupTest, UnwritableStoreShowsTheRulesAtEverySetUp)
 {

@@ -84,9 +84,11 @@ TEST(MenuTreeTest, HoldsTheChildrenOfTheFileMenuInOrder)
         {MenuId::Separator, 1, "-"},
         {MenuId::Solutions, 1, "成功走法"},
         {MenuId::Solution1, 2, "1、作者：xurm - 步数：111步 - 亮点：91配对 - 录入时间：2010年9月1日"},
-        {MenuId::Solution2, 2,
+        {MenuId::Solution2,
+         2,
          "2、作者：xurm - 步数：101步 - 亮点：刷新上次他本人保持的纪录 - 录入时间：2010年9月2日"},
-        {MenuId::Solution3, 2,
+        {MenuId::Solution3,
+         2,
          "3、作者：xurm - 步数：99步 - 亮点：王者归来，继续刷新纪录 - 录入时间：2010年9月2日"},
         {MenuId::Separator, 2, "-"},
         {MenuId::MyStepsHelp, 2, "演示我的步骤..."},
@@ -163,7 +165,8 @@ TEST_P(PopupPlacementTest, OpensThreePixelsRightOfAndBelowTheCursor)
     EXPECT_EQ(tk.popupsShown(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cursors, PopupPlacementTest,
+INSTANTIATE_TEST_SUITE_P(Cursors,
+                         PopupPlacementTest,
                          ::testing::Values(Point{0, 0}, Point{300, 300}, Point{1020, 760}, Point{-40, 12}));
 
 TEST(PopupTest, PicksNothingWhenDismissed)
@@ -330,7 +333,8 @@ TEST_P(TrayEventTest, ActsOnItsCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Codes, TrayEventTest,
+    Codes,
+    TrayEventTest,
     ::testing::Values(
         TrayCase{"LeftReleaseHides", true, false, {1}, false, {}, 0},
         TrayCase{"LeftReleaseShowsAndLifts", false, false, {1}, true, {true, false}, 0},

@@ -40,10 +40,17 @@ TEST_P(ResultValueTest, SumLessOneHundredPastOneHundred)
     EXPECT_EQ(resultValue(GetParam().second, GetParam().first), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sums, ResultValueTest,
-                         ::testing::Values(SumCase{1, 91, 92}, SumCase{91, 11, 2}, SumCase{37, 63, 100},
-                                           SumCase{5, 100, 5}, SumCase{99, 100, 99}, SumCase{1, 2, 3},
-                                           SumCase{50, 51, 1}, SumCase{1, 99, 100}, SumCase{49, 51, 100}));
+INSTANTIATE_TEST_SUITE_P(Sums,
+                         ResultValueTest,
+                         ::testing::Values(SumCase{1, 91, 92},
+                                           SumCase{91, 11, 2},
+                                           SumCase{37, 63, 100},
+                                           SumCase{5, 100, 5},
+                                           SumCase{99, 100, 99},
+                                           SumCase{1, 2, 3},
+                                           SumCase{50, 51, 1},
+                                           SumCase{1, 99, 100},
+                                           SumCase{49, 51, 100}));
 
 struct EquationCase {
     const char* first;
@@ -58,7 +65,8 @@ TEST_P(EquationTextTest, CaptionsAndTheSum)
     EXPECT_EQ(equationText(GetParam().first, GetParam().second), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Equations, EquationTextTest,
+INSTANTIATE_TEST_SUITE_P(Equations,
+                         EquationTextTest,
                          ::testing::Values(EquationCase{"01", "91", "01 + 91 = 92"},
                                            EquationCase{"91", "11", "91 + 11 = 102(2)"},
                                            EquationCase{"37", "63", "37 + 63 = 100"},
@@ -121,85 +129,97 @@ void lastTwoStanding(EngineRig& rig)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, StateTableTest,
-    ::testing::Values(StateRow{"BusyLeftClick",
-                               [](EngineRig& rig) {
-                                   select1(rig);
-                                   rig.game.engine.busy = true;
-                               },
-                               [](EngineRig& rig) { return leftOn(rig, 91); },
-                               Kind::Dropped,
-                               true,
-                               {}},
-                      StateRow{"BusyRightClick",
-                               [](EngineRig& rig) {
-                                   select1(rig);
-                                   rig.game.engine.busy = true;
-                               },
-                               [](EngineRig& rig) { return rightOn(rig, 1); },
-                               std::nullopt,
-                               true,
-                               {}},
-                      StateRow{"IdleLeftClickSelects",
-                               nullptr,
-                               [](EngineRig& rig) { return leftOn(rig, 1); },
-                               Kind::Selected,
-                               true,
-                               {"effect:Click", "look:1:selected"}},
-                      StateRow{"SelectedTileAgain",
-                               select1,
-                               [](EngineRig& rig) { return leftOn(rig, 1); },
-                               Kind::SameTile,
-                               true,
-                               {"effect:Click"}},
-                      StateRow{"NotOnOneLine",
-                               select1,
-                               [](EngineRig& rig) { return leftOn(rig, 99); },
-                               Kind::Refused,
-                               false,
-                               {"effect:Click", "look:99:selected", "effect:Refuse", "look:1:normal",
-                                "look:99:normal"}},
-                      StateRow{"ResultClearedBefore",
-                               [](EngineRig& rig) {
-                                   destroyTile(rig.game, rig.tile(92));
-                                   select1(rig);
-                               },
-                               [](EngineRig& rig) { return leftOn(rig, 91); },
-                               Kind::SwapOnly,
-                               false,
-                               {"effect:Click", "look:91:selected", "blink", "effect:Swap", "animate"}},
-                      StateRow{"TargetFound",
-                               select1,
-                               [](EngineRig& rig) { return leftOn(rig, 91); },
-                               Kind::Cleared,
-                               false,
-                               {"effect:Click", "look:91:selected", "blink", "effect:Swap", "animate",
-                                "flash:92:01 + 91 = 92", "effect:Clear"}},
-                      StateRow{"FinalPair",
-                               lastTwoStanding,
-                               [](EngineRig& rig) { return leftOn(rig, 90); },
-                               Kind::Final,
-                               false,
-                               {"effect:Click", "look:90:selected", "blink", "effect:Swap", "animate",
-                                "effect:Finale", kFinaleFlash, "setup"}},
-                      StateRow{"RightClickOnSelectedCancels",
-                               select1,
-                               [](EngineRig& rig) { return rightOn(rig, 1); },
-                               std::nullopt,
-                               false,
-                               {"effect:Cancel", "look:1:normal"}},
-                      StateRow{"IdleRightClickOpensPopup",
-                               nullptr,
-                               [](EngineRig& rig) { return rightOn(rig, 5); },
-                               std::nullopt,
-                               false,
-                               {"popup"}},
-                      StateRow{"SelectedRightClickElsewhereOpensPopup",
-                               select1,
-                               [](EngineRig& rig) { return rightOn(rig, 5); },
-                               std::nullopt,
-                               true,
-                               {"popup"}}),
+    Rows,
+    StateTableTest,
+    ::testing::Values(
+        StateRow{"BusyLeftClick",
+                 [](EngineRig& rig) {
+                     select1(rig);
+                     rig.game.engine.busy = true;
+                 },
+                 [](EngineRig& rig) { return leftOn(rig, 91); },
+                 Kind::Dropped,
+                 true,
+                 {}},
+        StateRow{"BusyRightClick",
+                 [](EngineRig& rig) {
+                     select1(rig);
+                     rig.game.engine.busy = true;
+                 },
+                 [](EngineRig& rig) { return rightOn(rig, 1); },
+                 std::nullopt,
+                 true,
+                 {}},
+        StateRow{"IdleLeftClickSelects",
+                 nullptr,
+                 [](EngineRig& rig) { return leftOn(rig, 1); },
+                 Kind::Selected,
+                 true,
+                 {"effect:Click", "look:1:selected"}},
+        StateRow{"SelectedTileAgain",
+                 select1,
+                 [](EngineRig& rig) { return leftOn(rig, 1); },
+                 Kind::SameTile,
+                 true,
+                 {"effect:Click"}},
+        StateRow{"NotOnOneLine",
+                 select1,
+                 [](EngineRig& rig) { return leftOn(rig, 99); },
+                 Kind::Refused,
+                 false,
+                 {"effect:Click", "look:99:selected", "effect:Refuse", "look:1:normal", "look:99:normal"}},
+        StateRow{"ResultClearedBefore",
+                 [](EngineRig& rig) {
+                     destroyTile(rig.game, rig.tile(92));
+                     select1(rig);
+                 },
+                 [](EngineRig& rig) { return leftOn(rig, 91); },
+                 Kind::SwapOnly,
+                 false,
+                 {"effect:Click", "look:91:selected", "blink", "effect:Swap", "animate"}},
+        StateRow{"TargetFound",
+                 select1,
+                 [](EngineRig& rig) { return leftOn(rig, 91); },
+                 Kind::Cleared,
+                 false,
+                 {"effect:Click",
+                  "look:91:selected",
+                  "blink",
+                  "effect:Swap",
+                  "animate",
+                  "flash:92:01 + 91 = 92",
+                  "effect:Clear"}},
+        StateRow{"FinalPair",
+                 lastTwoStanding,
+                 [](EngineRig& rig) { return leftOn(rig, 90); },
+                 Kind::Final,
+                 false,
+                 {"effect:Click",
+                  "look:90:selected",
+                  "blink",
+                  "effect:Swap",
+                  "animate",
+                  "effect:Finale",
+                  kFinaleFlash,
+                  "setup"}},
+        StateRow{"RightClickOnSelectedCancels",
+                 select1,
+                 [](EngineRig& rig) { return rightOn(rig, 1); },
+                 std::nullopt,
+                 false,
+                 {"effect:Cancel", "look:1:normal"}},
+        StateRow{"IdleRightClickOpensPopup",
+                 nullptr,
+                 [](EngineRig& rig) { return rightOn(rig, 5); },
+                 std::nullopt,
+                 false,
+                 {"popup"}},
+        StateRow{"SelectedRightClickElsewhereOpensPopup",
+                 select1,
+                 [](EngineRig& rig) { return rightOn(rig, 5); },
+                 std::nullopt,
+                 true,
+                 {"popup"}}),
     [](const ::testing::TestParamInfo<StateRow>& info) { return std::string(info.param.name); });
 
 class MoveEngineTest : public ::testing::Test, protected EngineRig {
@@ -432,7 +452,8 @@ TEST_P(HundredRuleTest, TileHundredRestsForThreeClearingsWithoutIt)
 // After the set-up above: 1 + 91 = 92 (same column), 91 + 1 again finds 92
 // gone, 2 and 99 share no line, 2 + 12 = 14, 3 + 13 = 16 and 4 + 24 = 28
 // (columns).
-INSTANTIATE_TEST_SUITE_P(Orders, HundredRuleTest,
+INSTANTIATE_TEST_SUITE_P(Orders,
+                         HundredRuleTest,
                          ::testing::Values(RuleCase{"FiveThenHundred",
                                                     {{5, 100, Kind::Cleared, 5, 0, false},
                                                      {1, 91, Kind::Cleared, 92, 1, false},
@@ -753,7 +774,8 @@ TEST_P(InterruptedMoveTest, NewGameOverTakesTheMoveWhichQuietlyEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Moments, InterruptedMoveTest,
+    Moments,
+    InterruptedMoveTest,
     ::testing::Values(Interruption{"NewGameInBlink", false, kInBlink, "blink", false, 0},
                       Interruption{"NewGameInAnimation", false, kInAnimation, "animate", false, 0},
                       Interruption{"NewGameInFlash", false, kInFlash, "flash:92:", false, 0},

@@ -250,7 +250,8 @@ TEST_P(ReplaySolutionTest, EndsWithTheVictorySettlementAndAFreshBoard)
     EXPECT_EQ(end.at("clearedTiles"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Solutions, ReplaySolutionTest,
+INSTANTIATE_TEST_SUITE_P(Solutions,
+                         ReplaySolutionTest,
                          ::testing::Values(SolutionCase{1, 111}, SolutionCase{2, 101}, SolutionCase{3, 99}),
                          [](const auto& info) { return "Solution" + std::to_string(info.param.number); });
 
@@ -293,7 +294,8 @@ TEST_P(StopOnErrorTest, DecidesWhetherAnUnplayableLineEndsTheReplay)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, StopOnErrorTest,
+    Answers,
+    StopOnErrorTest,
     ::testing::Values(StopCase{"GoOn", false, {"line", "skip", "line", "end", "settlement"}, 2},
                       StopCase{"Stop", true, {"line", "skip", "end", "settlement"}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -329,7 +331,8 @@ TEST_P(InputEncodingTest, ReachesThePlayerAsGbk)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, InputEncodingTest,
+    Inputs,
+    InputEncodingTest,
     ::testing::Values(
         // Full-width digits fold to ASCII once the text is GBK.
         EncodingCase{"Utf8FullWidth", "１,９１", ScriptEncoding::Utf8, "１,９１", true},
@@ -352,8 +355,9 @@ TEST(ScriptFromInputTest, GbkBytesPassAsTheyAre)
 TEST(ReplayTextTest, TellsEachLineAndShowsTheSettlement)
 {
     std::string text;
-    replayScript("1,91\r\n2,99\r\n91,1\r\n0,5\r\n92,3\r\n5,5", {},
-                 [&text](const ReplayRecord& record) { text += textLines(record); });
+    replayScript("1,91\r\n2,99\r\n91,1\r\n0,5\r\n92,3\r\n5,5", {}, [&text](const ReplayRecord& record) {
+        text += textLines(record);
+    });
 
     const std::string expected = "line 1 [1,91]: 01 + 91 = 92, tile 92 cleared\n"
                                  "line 2 [2,99]: refused: " +
@@ -379,8 +383,9 @@ TEST(ReplayTextTest, TellsEachLineAndShowsTheSettlement)
 TEST(ReplayTextTest, ControlCharactersOfALineAreShownAsQuestionMarks)
 {
     std::string text;
-    replayScript(std::string("\x1b[2J\0,5", 7), {},
-                 [&text](const ReplayRecord& record) { text += textLines(record); });
+    replayScript(std::string("\x1b[2J\0,5", 7), {}, [&text](const ReplayRecord& record) {
+        text += textLines(record);
+    });
     EXPECT_EQ(text, "line 1 [?[2J?,5]: skipped: out of range\n");
 }
 
@@ -409,8 +414,8 @@ std::string randomBytes()
 // thousand lines (its result gone after the first time).
 std::string manyLines()
 {
-    const char* unplayable[] = {"0,5",     "",     "abc",   "99999999999999999999,1",
-                                "1e400,2", "-3,4", "101,1", "92,7"};
+    const char* unplayable[] = {
+        "0,5", "", "abc", "99999999999999999999,1", "1e400,2", "-3,4", "101,1", "92,7"};
     std::string script;
     for (int i = 0; i < 400'000; ++i) {
         script += i % 1000 == 0 ? "1,91" : unplayable[i % 8];
@@ -533,7 +538,8 @@ TEST_P(HostileInputTest, EveryLineIsAnsweredAndTheJsonStaysValid)
     jsonCheck.finish();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, HostileInputTest,
+INSTANTIATE_TEST_SUITE_P(Scripts,
+                         HostileInputTest,
                          ::testing::Values(HostileCase{"RandomBytes10MB", randomBytes},
                                            HostileCase{"FourHundredThousandLines", manyLines},
                                            HostileCase{"Nuls", nuls},
@@ -585,7 +591,8 @@ TEST(ReplayUnplayedTest, LinesAfterTheFinalPairAreCountedLast)
 
 TEST(ReplayUnplayedTest, NothingIsSaidWhenNothingFollowsOrNoGameWasWon)
 {
-    for (const std::string& script : {std::string(solutionScript(3)), std::string(solutionScript(3)) + "\r\n",
+    for (const std::string& script : {std::string(solutionScript(3)),
+                                      std::string(solutionScript(3)) + "\r\n",
                                       std::string("1,91\r\n91,11\r\n5,5\r\n")}) {
         for (const ReplayRecord& record : replayScript(script))
             EXPECT_FALSE(std::holds_alternative<UnplayedRecord>(record));

@@ -40,24 +40,29 @@ TEST_P(FormatElapsedTest, ClimbsTheLadderOfUnits)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Durations, FormatElapsedTest,
-    ::testing::Values(
-        DurationCase{"zero", 0.0, "0 毫秒"}, DurationCase{"ms999", 999.0, "999 毫秒"},
-        DurationCase{"justBelowTolerance", 999.9998, "999.9998 毫秒"},
-        DurationCase{"withinTolerance", 999.9999999, "1 秒"}, DurationCase{"oneSecond", 1000.0, "1 秒"},
-        DurationCase{"fractionalSeconds", 7543.21, "7.54321 秒"},
-        DurationCase{"secondsRounded", 59999.99, "59.99999 秒"},
-        DurationCase{"secondsWithinTolerance", 59999.99999, "1 分"},
-        DurationCase{"oneMinute", kMinute, "1 分"},
-        DurationCase{"twelveMinutes", 12 * kMinute + 34.321 * kSecond, "12.57201667 分"},
-        DurationCase{"oneHour", kHour, "1 时"}, DurationCase{"hoursRounded", 3 * kHour + 1, "3.00000028 时"},
-        DurationCase{"oneDay", kDay, "1 天"}, DurationCase{"oneWeek", 7 * kDay, "1 周"},
-        DurationCase{"oneMonth", 30 * kDay, "1 月"}, DurationCase{"oneQuarter", 90 * kDay, "1 季"},
-        DurationCase{"oneYear", 360 * kDay, "1 年"},
-        DurationCase{"calendarYear", 365 * kDay, "1.01388889 年"},
-        DurationCase{"twoYears", 720 * kDay, "2 年"},
-        DurationCase{"thirdOfASecond", 1000.0 / 3.0, "333.3333333333 毫秒"},
-        DurationCase{"halfMillisecond", 1.5, "1.5 毫秒"}),
+    Durations,
+    FormatElapsedTest,
+    ::testing::Values(DurationCase{"zero", 0.0, "0 毫秒"},
+                      DurationCase{"ms999", 999.0, "999 毫秒"},
+                      DurationCase{"justBelowTolerance", 999.9998, "999.9998 毫秒"},
+                      DurationCase{"withinTolerance", 999.9999999, "1 秒"},
+                      DurationCase{"oneSecond", 1000.0, "1 秒"},
+                      DurationCase{"fractionalSeconds", 7543.21, "7.54321 秒"},
+                      DurationCase{"secondsRounded", 59999.99, "59.99999 秒"},
+                      DurationCase{"secondsWithinTolerance", 59999.99999, "1 分"},
+                      DurationCase{"oneMinute", kMinute, "1 分"},
+                      DurationCase{"twelveMinutes", 12 * kMinute + 34.321 * kSecond, "12.57201667 分"},
+                      DurationCase{"oneHour", kHour, "1 时"},
+                      DurationCase{"hoursRounded", 3 * kHour + 1, "3.00000028 时"},
+                      DurationCase{"oneDay", kDay, "1 天"},
+                      DurationCase{"oneWeek", 7 * kDay, "1 周"},
+                      DurationCase{"oneMonth", 30 * kDay, "1 月"},
+                      DurationCase{"oneQuarter", 90 * kDay, "1 季"},
+                      DurationCase{"oneYear", 360 * kDay, "1 年"},
+                      DurationCase{"calendarYear", 365 * kDay, "1.01388889 年"},
+                      DurationCase{"twoYears", 720 * kDay, "2 年"},
+                      DurationCase{"thirdOfASecond", 1000.0 / 3.0, "333.3333333333 毫秒"},
+                      DurationCase{"halfMillisecond", 1.5, "1.5 毫秒"}),
     [](const ::testing::TestParamInfo<DurationCase>& info) { return std::string(info.param.name); });
 
 struct RoundCase {
@@ -72,14 +77,21 @@ TEST_P(RoundTo8DecimalsTest, HalfAwayFromZeroWithANudge)
     EXPECT_EQ(roundTo8Decimals(GetParam().value), GetParam().rounded);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, RoundTo8DecimalsTest,
-    ::testing::Values(RoundCase{0.0, 0.0}, RoundCase{1.0, 1.0}, RoundCase{1.000000005, 1.00000001},
-                      RoundCase{-1.000000005, -1.00000001}, RoundCase{12.5720166666667, 12.57201667},
-                      RoundCase{0.123456784, 0.12345678}, RoundCase{0.123456785, 0.12345679},
-                      RoundCase{1.999999995, 2.0}, RoundCase{2.5e-9, 0.0},
-                      // 1.5e-8 × 1e8 is 1.4999999999999998: only the nudge lifts it.
-                      RoundCase{1.5e-8, 2e-8}, RoundCase{1.45e-7, 1.5e-7}, RoundCase{-1.5e-8, -2e-8}));
+INSTANTIATE_TEST_SUITE_P(Values,
+                         RoundTo8DecimalsTest,
+                         ::testing::Values(RoundCase{0.0, 0.0},
+                                           RoundCase{1.0, 1.0},
+                                           RoundCase{1.000000005, 1.00000001},
+                                           RoundCase{-1.000000005, -1.00000001},
+                                           RoundCase{12.5720166666667, 12.57201667},
+                                           RoundCase{0.123456784, 0.12345678},
+                                           RoundCase{0.123456785, 0.12345679},
+                                           RoundCase{1.999999995, 2.0},
+                                           RoundCase{2.5e-9, 0.0},
+                                           // 1.5e-8 × 1e8 is 1.4999999999999998: only the nudge lifts it.
+                                           RoundCase{1.5e-8, 2e-8},
+                                           RoundCase{1.45e-7, 1.5e-7},
+                                           RoundCase{-1.5e-8, -2e-8}));
 
 struct NumberCase {
     double value;
@@ -93,13 +105,19 @@ TEST_P(FormatNumberTest, WritesAsPercentPoint13g)
     EXPECT_EQ(formatNumber(GetParam().value), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, FormatNumberTest,
-                         ::testing::Values(NumberCase{1.5, "1.5"}, NumberCase{2.0, "2"}, NumberCase{0.0, "0"},
-                                           NumberCase{100.0, "100"}, NumberCase{102.0, "102"},
+INSTANTIATE_TEST_SUITE_P(Values,
+                         FormatNumberTest,
+                         ::testing::Values(NumberCase{1.5, "1.5"},
+                                           NumberCase{2.0, "2"},
+                                           NumberCase{0.0, "0"},
+                                           NumberCase{100.0, "100"},
+                                           NumberCase{102.0, "102"},
                                            NumberCase{1000.0 / 3.0, "333.3333333333"},
                                            NumberCase{333.3333333333, "333.3333333333"},
-                                           NumberCase{12.57201667, "12.57201667"}, NumberCase{-2.5, "-2.5"},
-                                           NumberCase{0.0001, "0.0001"}, NumberCase{0.00001, "1e-05"},
+                                           NumberCase{12.57201667, "12.57201667"},
+                                           NumberCase{-2.5, "-2.5"},
+                                           NumberCase{0.0001, "0.0001"},
+                                           NumberCase{0.00001, "1e-05"},
                                            NumberCase{1234567890123.0, "1234567890123"},
                                            NumberCase{1e13, "1e+13"},
                                            NumberCase{2.0 / 3.0, "0.6666666666667"}));
@@ -392,7 +410,8 @@ TEST_P(SettleMenuTest, DisabledExactlyWhileTheClockIsStopped)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ends, SettleMenuTest,
+    Ends,
+    SettleMenuTest,
     ::testing::Values(GameEnd{"Settlement", [](EngineRig& rig) { settleGame(rig.game); }},
                       GameEnd{"NewGame",
                               [](EngineRig& rig) {

@@ -24,7 +24,8 @@ namespace {
 // build too; the search's answer does not depend on the machine's speed.
 constexpr std::string_view kPatient = "--time-limit=60000";
 
-SolveOutput run(std::string_view input, std::vector<std::string_view> words = {},
+SolveOutput run(std::string_view input,
+                std::vector<std::string_view> words = {},
                 const std::atomic<bool>* cancel = nullptr)
 {
     const auto parsed = parseSolveArguments(words);
@@ -203,7 +204,8 @@ TEST_P(SolveArgumentsTest, AnswerTwoWithOneLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, SolveArgumentsTest,
+    Table,
+    SolveArgumentsTest,
     ::testing::Values(BadArguments{{"--bogus"}, "unknown option --bogus;"},
                       BadArguments{{"-x"}, "unknown option -x;"},
                       BadArguments{{"--time-limit"}, "--time-limit needs a value;"},

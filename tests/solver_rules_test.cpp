@@ -117,7 +117,8 @@ TEST_P(SolverRulesTest, EveryStepDoesWhatTheMoveEngineDoes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SolverRulesTest,
+INSTANTIATE_TEST_SUITE_P(Seeds,
+                         SolverRulesTest,
                          ::testing::Values(1u, 2u, 3u, 20240901u, 7u, 1919u, 424242u, 99u));
 
 // The three built-in games, step by step through the solver's rules: every

@@ -147,7 +147,8 @@ TEST_P(SolverEndgameTest, SettlesAsWorkedOutByHand)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ByHand, SolverEndgameTest,
+    ByHand,
+    SolverEndgameTest,
     ::testing::Values(
         // 01 and 99 share no line; pairing either with 100 clears it.
         Endgame{"PairApart", {{0, 1}, {11, 99}, {22, 100}}, 0, Verdict::None},

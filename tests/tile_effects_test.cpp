@@ -172,14 +172,16 @@ TEST_P(TileLookTest, EndsInItsLook)
     EXPECT_EQ(look(t), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Looks, TileLookTest,
-    ::testing::Values(LookCase{"Fresh", {}, kFreshLook}, LookCase{"Selected", {true}, kSelectedLook},
-                      LookCase{"SelectedThenNormal", {true, false}, kFreshLook},
-                      LookCase{"NormalOnFresh", {false}, kFreshLook},
-                      LookCase{"SelectedTwice", {true, true}, kSelectedLook},
-                      LookCase{"BlinkEndsNormal", {true, false, true, false}, kFreshLook}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Looks,
+                         TileLookTest,
+                         ::testing::Values(LookCase{"Fresh", {}, kFreshLook},
+                                           LookCase{"Selected", {true}, kSelectedLook},
+                                           LookCase{"SelectedThenNormal", {true, false}, kFreshLook},
+                                           LookCase{"NormalOnFresh", {false}, kFreshLook},
+                                           LookCase{"SelectedTwice", {true, true}, kSelectedLook},
+                                           LookCase{
+                                               "BlinkEndsNormal", {true, false, true, false}, kFreshLook}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TileEffectsTest, LookLeavesTheMiddleStopAlone)
 {
@@ -384,7 +386,8 @@ TEST_P(AnimateSwapTest, GlidesInTenFramesToExactPlaces)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, AnimateSwapTest,
+INSTANTIATE_TEST_SUITE_P(Pairs,
+                         AnimateSwapTest,
                          ::testing::Values(SwapCase{"AcrossTheTopRow", 1, 10, {45, 0}},
                                            SwapCase{"BackAcrossTheTopRow", 10, 1, {-45, 0}},
                                            SwapCase{"DownTheFirstColumn", 1, 91, {0, 45}},
@@ -653,7 +656,8 @@ TEST_P(OvertakenEffectTest, StopsAndTouchesNothingMore)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Effects, OvertakenEffectTest,
+    Effects,
+    OvertakenEffectTest,
     ::testing::Values(OvertakeCase{"BlinkByNewGame", Effect::Blink, Overtaker::NewGame},
                       OvertakeCase{"BlinkBySerialOnly", Effect::Blink, Overtaker::NewGameTilesKept},
                       OvertakeCase{"BlinkByExit", Effect::Blink, Overtaker::Exit},

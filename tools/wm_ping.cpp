@@ -96,8 +96,8 @@ int main(int argc, char* argv[])
             message.data.data32[0] = ping;
             message.data.data32[1] = ++serial;
             message.data.data32[2] = window;
-            xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                           reinterpret_cast<const char*>(&message));
+            xcb_send_event(
+                connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
             xcb_flush(connection);
             sentAt = Clock::now();
             waiting = true;
@@ -127,8 +127,11 @@ int main(int argc, char* argv[])
         const int second = int(msSince(start) / 1000);
         if (second >= reportedSecond + 10) {
             reportedSecond = second;
-            std::printf("t=%ds pings %u answered %zu longest_unanswered_ms %.0f\n", second, serial,
-                        answers.size(), longest);
+            std::printf("t=%ds pings %u answered %zu longest_unanswered_ms %.0f\n",
+                        second,
+                        serial,
+                        answers.size(),
+                        longest);
             std::fflush(stdout);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(waiting ? 1 : intervalMs));
@@ -140,8 +143,11 @@ int main(int argc, char* argv[])
     std::vector<double> sorted = answers;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
-    std::printf("pings %u answered %zu longest_unanswered_ms %.0f median_ms %.1f\n", serial, answers.size(),
-                longest, median);
+    std::printf("pings %u answered %zu longest_unanswered_ms %.0f median_ms %.1f\n",
+                serial,
+                answers.size(),
+                longest,
+                median);
     xcb_disconnect(connection);
     return answers.size() == serial ? 0 : 1;
 }

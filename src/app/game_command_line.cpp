@@ -26,8 +26,8 @@ void write(std::FILE* stream, std::string_view text)
 
 }  // namespace
 
-std::optional<int> answerGameCommandLine(const std::vector<std::string_view>& args, std::FILE* out,
-                                         std::FILE* err)
+std::optional<int>
+answerGameCommandLine(const std::vector<std::string_view>& args, std::FILE* out, std::FILE* err)
 {
     if (args.empty())
         return std::nullopt;

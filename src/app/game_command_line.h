@@ -16,7 +16,7 @@ inline constexpr int kExitUsage = 2;
 // The exit status when the command line is all there is to do (help,
 // version, a refused argument), after writing its answer to `out` or `err`;
 // nothing when the game should start.
-std::optional<int> answerGameCommandLine(const std::vector<std::string_view>& args, std::FILE* out,
-                                         std::FILE* err);
+std::optional<int>
+answerGameCommandLine(const std::vector<std::string_view>& args, std::FILE* out, std::FILE* err);
 
 }  // namespace kalvenor

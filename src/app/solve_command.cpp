@@ -54,8 +54,10 @@ std::optional<std::chrono::milliseconds> millisecondsNamed(std::string_view text
 
 // The value of an option given as "--name VALUE" or "--name=VALUE"; advances
 // `i` past a separate value. Nothing when `word` is not the option.
-std::optional<std::string_view> optionValue(const std::vector<std::string_view>& words, std::size_t& i,
-                                            std::string_view name, std::optional<std::string>& error)
+std::optional<std::string_view> optionValue(const std::vector<std::string_view>& words,
+                                            std::size_t& i,
+                                            std::string_view name,
+                                            std::optional<std::string>& error)
 {
     const std::string_view word = words[i];
     if (word == name) {
@@ -185,8 +187,8 @@ SolveStart startOf(std::string_view scriptGbk)
     return start;
 }
 
-SolveOutput solveInput(std::string_view inputBytes, const SolveArguments& args,
-                       const std::atomic<bool>* cancel)
+SolveOutput
+solveInput(std::string_view inputBytes, const SolveArguments& args, const std::atomic<bool>* cancel)
 {
     const SolveStart start = startOf(scriptFromInput(inputBytes, args.encoding));
     if (start.tileSelected && !start.won)

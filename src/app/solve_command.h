@@ -48,7 +48,8 @@ struct SolveStart {
 SolveStart startOf(std::string_view scriptGbk);
 
 // Replays the input's step list and searches on from there.
-SolveOutput solveInput(std::string_view inputBytes, const SolveArguments& args,
+SolveOutput solveInput(std::string_view inputBytes,
+                       const SolveArguments& args,
                        const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace kalvenor

@@ -55,8 +55,11 @@ bool isDigit(char c)
 // for a piece that began at pieceStart. Returns the piece and moves both past
 // its delimiter; at the end of the text returns what is left (when not
 // empty) and sets finished. An empty delimiter never matches.
-std::optional<std::string_view> nextPiece(std::string_view text, std::string_view delimiter, std::size_t& pos,
-                                          std::size_t& pieceStart, bool& finished)
+std::optional<std::string_view> nextPiece(std::string_view text,
+                                          std::string_view delimiter,
+                                          std::size_t& pos,
+                                          std::size_t& pieceStart,
+                                          bool& finished)
 {
     while (!delimiter.empty() && text.size() - pos >= delimiter.size()) {
         if (text.compare(pos, delimiter.size(), delimiter) == 0) {

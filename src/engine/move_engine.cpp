@@ -107,8 +107,8 @@ void applyHundredRule(Game& game)
         setEnabled(game, e.hundredTile, true);
 }
 
-ClickOutcome clearTarget(Game& game, TileRef target, int value, const std::string& equation,
-                         std::uint64_t serial)
+ClickOutcome
+clearTarget(Game& game, TileRef target, int value, const std::string& equation, std::uint64_t serial)
 {
     setTitle(game, equation);
     game.tk.reseedRandom();

@@ -126,8 +126,8 @@ std::string formatElapsed(double milliseconds)
     return numberWithUnit(roundTo8Decimals(value), kTopUnit);
 }
 
-std::string settlementText(const GameStats& stats, int tilesLeft, double elapsedMs, double averageMs,
-                           bool hasAverage)
+std::string
+settlementText(const GameStats& stats, int tilesLeft, double elapsedMs, double averageMs, bool hasAverage)
 {
     std::string text;
     text.append(kStepsLead);

@@ -17,8 +17,8 @@ std::string formatNumber(double value);
 
 // The settlement message for the given counters, durations in milliseconds.
 // A game that cleared no tile has no average.
-std::string settlementText(const GameStats& stats, int tilesLeft, double elapsedMs, double averageMs,
-                           bool hasAverage);
+std::string
+settlementText(const GameStats& stats, int tilesLeft, double elapsedMs, double averageMs, bool hasAverage);
 
 void settleGame(Game& game);
 void resetBoard(Game& game);

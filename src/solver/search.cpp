@@ -127,8 +127,8 @@ private:
                 continue;
             keyed.emplace_back(final ? -1 : keyOf(position, facts, step), step);
         }
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(
+            keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<Step> ordered;
         ordered.reserve(keyed.size());
         for (const auto& [key, step] : keyed)
@@ -332,9 +332,10 @@ SearchResult solve(const Position& start, const SearchLimits& limits, const Sear
         const bool probe = options.restartNodes != 0 && search.nodes() >= options.probesAfter &&
             tries % options.probeEvery == options.probeEvery - 1;
         const std::uint64_t nodeLimit = options.restartNodes * lubyTerm(tries + 1);
-        const bool won =
-            search.attempt(start, probe ? std::max(allowance, options.probeAllowance) : allowance, nodeLimit,
-                           options.restartNodes != 0 ? tries + 1 : 0);
+        const bool won = search.attempt(start,
+                                        probe ? std::max(allowance, options.probeAllowance) : allowance,
+                                        nodeLimit,
+                                        options.restartNodes != 0 ? tries + 1 : 0);
         if (won) {
             result.verdict = Verdict::Win;
             result.steps = search.path();

@@ -134,12 +134,16 @@ int checkWhole(const std::vector<std::int16_t>& capture, const std::vector<std::
         const double ratio = heard[bestLag + i] / own[i];
         if (ratio < 0.7) {
             ++off;
-            std::printf("  at %zu ms of the clip: heard %.0f, the clip alone %.0f\n", i * 10,
-                        heard[bestLag + i], own[i]);
+            std::printf("  at %zu ms of the clip: heard %.0f, the clip alone %.0f\n",
+                        i * 10,
+                        heard[bestLag + i],
+                        own[i]);
         }
     }
-    std::printf("clip found at %zu ms of the capture; %d windows of its end compared, %d off\n", bestLag * 10,
-                compared, off);
+    std::printf("clip found at %zu ms of the capture; %d windows of its end compared, %d off\n",
+                bestLag * 10,
+                compared,
+                off);
     return compared > 10 && off * 4 <= compared ? 0 : 1;
 }
 

@@ -21,9 +21,13 @@
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/step_box.h"
 #include "platform/qt/x11_selection.h"
+#include "support/peak_resident.h"
 #include "ui/ui_texts.h"
 
 using namespace kalvenor;
+
+using kalvenor::testing_support::peakResidentKb;
+using kalvenor::testing_support::resetPeakResident;
 
 namespace {
 
@@ -81,24 +85,6 @@ QWidget* stepBoxEditor(QtToolkit& tk)
     return qobject_cast<StepBox*>(tk.widget(tk.stepBox()))->editor();
 }
 
-qint64 peakResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-void resetPeakResident()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 }  // namespace
 
 class ClipboardOwnerTest : public QObject {
@@ -147,7 +133,9 @@ void ClipboardOwnerTest::silentOwnerReadsAsNoTextWhileTheWindowLives()
     waited.start();
     QTest::keyClick(stepBoxEditor(tk), Qt::Key_B, Qt::ControlModifier);
     const qint64 ms = waited.elapsed();
-    qInfo("Ctrl+B with a silent owner returned after %lld ms: %d ticks, %d paints", ms, live.ticks,
+    qInfo("Ctrl+B with a silent owner returned after %lld ms: %d ticks, %d paints",
+          ms,
+          live.ticks,
           live.paints);
 
     // One bound, not one per press: the second Ctrl+B joined the first wait.
@@ -197,8 +185,11 @@ void ClipboardOwnerTest::anotherProgramsTextArrivesWhole()
     const std::string text = tk.clipboardGbk();
     const qint64 ms = reading.elapsed();
     const qint64 peakGrowthKb = peakResidentKb() - before;
-    qInfo("%lld bytes read in %lld ms, peak resident +%lld kB, %d ticks meanwhile", qint64(text.size()), ms,
-          peakGrowthKb, live.ticks);
+    qInfo("%lld bytes read in %lld ms, peak resident +%lld kB, %d ticks meanwhile",
+          qint64(text.size()),
+          ms,
+          peakGrowthKb,
+          live.ticks);
 
     QCOMPARE(qsizetype(text.size()), expected.size());
     QVERIFY(text == expected.toStdString());

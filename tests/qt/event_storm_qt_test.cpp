@@ -140,7 +140,10 @@ public:
         }
         qInfo("Qt storm: %d events, %d of them inside a handler; %d menu picks, %d boxes answered, %lld "
               "settlements",
-              delivered_, nested_, menuPicks_, boxesAnswered_,
+              delivered_,
+              nested_,
+              menuPicks_,
+              boxesAnswered_,
               static_cast<long long>(app_.game().settlements));
         return broken_;
     }

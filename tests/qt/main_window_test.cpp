@@ -210,8 +210,8 @@ Ref MainWindowTest::tile(int value)
 void MainWindowTest::click(int value, Qt::MouseButton button)
 {
     const Rect r = tk().geometry(tile(value));
-    QTest::mouseClick(window().windowHandle(), button, {},
-                      QPoint(r.left + r.width / 2, r.top + r.height / 2));
+    QTest::mouseClick(
+        window().windowHandle(), button, {}, QPoint(r.left + r.width / 2, r.top + r.height / 2));
 }
 
 void MainWindowTest::clientAreaAndStepBoxAfterStart()
@@ -669,7 +669,9 @@ void MainWindowTest::stepBoxNeverWrapsALine()
 // the step box's context menu speak Chinese.
 void MainWindowTest::qtsOwnTextsAreChinese()
 {
-    QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("?"),
+    QMessageBox box(QMessageBox::Warning,
+                    QString(),
+                    QStringLiteral("?"),
                     QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
     // A mnemonic stands after the word, as "是(&Y)", in Chinese desktops.
     const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)$"));

@@ -110,11 +110,16 @@ private:
 };
 
 const std::vector<MenuEntry> kEntries{
-    {MenuId::NewGame, 1, "新游戏"},     {MenuId::Settle, 1, "终止清算"},
-    {MenuId::Separator, 1, "-"},        {MenuId::QuietMode, 1, "安静模式"},
-    {MenuId::Solutions, 1, "成功走法"}, {MenuId::Solution1, 2, "1、第一种"},
-    {MenuId::Separator, 2, "-"},        {MenuId::MyStepsHelp, 2, "演示我的步骤..."},
-    {MenuId::Separator, 1, "-"},        {MenuId::CancelMenu, 1, "取消此菜单"},
+    {MenuId::NewGame, 1, "新游戏"},
+    {MenuId::Settle, 1, "终止清算"},
+    {MenuId::Separator, 1, "-"},
+    {MenuId::QuietMode, 1, "安静模式"},
+    {MenuId::Solutions, 1, "成功走法"},
+    {MenuId::Solution1, 2, "1、第一种"},
+    {MenuId::Separator, 2, "-"},
+    {MenuId::MyStepsHelp, 2, "演示我的步骤..."},
+    {MenuId::Separator, 1, "-"},
+    {MenuId::CancelMenu, 1, "取消此菜单"},
 };
 
 QPoint centreOf(const QRect& r)
@@ -550,7 +555,8 @@ void QtToolkitTest::popupMenuFollowsTheTree()
     tk.setMenuDisabled(MenuId::Settle, true);
     tk.setMenuChecked(MenuId::QuietMode, true);
     PopupMenu menu(
-        kEntries, [&](MenuId id) { return tk.menuChecked(id); },
+        kEntries,
+        [&](MenuId id) { return tk.menuChecked(id); },
         [&](MenuId id) { return tk.menuDisabled(id); });
 
     const QList<QAction*> top = menu.actions();

@@ -20,10 +20,14 @@
 #include <vector>
 
 #include "platform/qt/settings_store.h"
+#include "support/peak_resident.h"
 
 using namespace kalvenor;
 
 Q_DECLARE_METATYPE(std::string)
+
+using kalvenor::testing_support::peakResidentKb;
+using kalvenor::testing_support::resetPeakResident;
 
 namespace {
 
@@ -67,24 +71,6 @@ private:
     QByteArray saved_;
     bool wasSet_;
 };
-
-qint64 peakResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-void resetPeakResident()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 }  // namespace
 
@@ -190,8 +176,10 @@ void SettingsStoreTest::leftoversOfAKilledRewriteAreRemoved()
     const QString file = dir.filePath(QStringLiteral("Kalvenor.ini"));
     QVERIFY(writeFile(file, "[General]\n%U7B2C%U4E00%U6B21%U542F%U52A8=假\n"));
     const QStringList old{QStringLiteral("Kalvenor.ini.Ab12Cd"), QStringLiteral("Kalvenor.ini.zzzzzz")};
-    const QStringList kept{QStringLiteral("Kalvenor.ini.bak"), QStringLiteral("Kalvenor.ini.Fresh1"),
-                           QStringLiteral("Other.ini.Ab12Cd"), QStringLiteral("Kalvenor.ini.Ab12Cd7")};
+    const QStringList kept{QStringLiteral("Kalvenor.ini.bak"),
+                           QStringLiteral("Kalvenor.ini.Fresh1"),
+                           QStringLiteral("Other.ini.Ab12Cd"),
+                           QStringLiteral("Kalvenor.ini.Ab12Cd7")};
     for (const QString& name : old + kept) {
         QVERIFY(writeFile(dir.filePath(name), "[General]\nhalf"));
         if (name != QLatin1String("Kalvenor.ini.Fresh1"))

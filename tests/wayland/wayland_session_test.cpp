@@ -152,8 +152,8 @@ void WaylandSessionTest::click(int value)
     const std::vector<Ref> found = tk().findControls(tk().mainWindow(), value, value);
     QVERIFY(!found.empty());
     const Rect r = tk().geometry(found.front());
-    QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
-                      QPoint(r.left + r.width / 2, r.top + r.height / 2));
+    QTest::mouseClick(
+        window().windowHandle(), Qt::LeftButton, {}, QPoint(r.left + r.width / 2, r.top + r.height / 2));
 }
 
 void WaylandSessionTest::startsWithTheRulesAndPlaysAMove()

@@ -85,8 +85,8 @@ QtToolkit::QtToolkit(std::string iniFile)
     auto* box = new StepBox(mainWidget_.get());
     stepBox_ = addControl(main_.window, box);
     QObject::connect(box, &StepBox::keyDown, box, [this, box](int keyCode, int modifiers) {
-        dispatch(box, stepBox_,
-                 [keyCode, modifiers](ToolkitEvents& e) { e.stepBoxKeyDown(keyCode, modifiers); });
+        dispatch(
+            box, stepBox_, [keyCode, modifiers](ToolkitEvents& e) { e.stepBoxKeyDown(keyCode, modifiers); });
     });
     auto* templ = new TileWidget(mainWidget_.get());
     templ->hide();
@@ -509,11 +509,12 @@ Ref QtToolkit::createWindow(Form form)
     for (DemoButton which : kDemoButtons)
         buttons.push_back(addControl(ref.window, window->button(which)));
     demoButtons_[ref.window] = buttons;
-    QObject::connect(window, &DemoControlWindow::buttonClicked, window,
-                     [this, window, buttons](DemoButton which) {
-                         dispatch(window->button(which), buttons[static_cast<std::size_t>(which)],
-                                  [which](ToolkitEvents& e) { e.demoButtonClicked(which); });
-                     });
+    QObject::connect(
+        window, &DemoControlWindow::buttonClicked, window, [this, window, buttons](DemoButton which) {
+            dispatch(window->button(which),
+                     buttons[static_cast<std::size_t>(which)],
+                     [which](ToolkitEvents& e) { e.demoButtonClicked(which); });
+        });
     return ref;
 }
 
@@ -563,7 +564,8 @@ MenuId QtToolkit::popupMenu(const std::vector<MenuEntry>& entries, Point at)
     if (quit_)
         return MenuId::None;
     PopupMenu menu(
-        entries, [this](MenuId item) { return menuChecked(item); },
+        entries,
+        [this](MenuId item) { return menuChecked(item); },
         [this](MenuId item) { return menuDisabled(item); });
     openDialogs_.emplace_back(&menu);
     const MenuId picked = menu.run(QPoint(at.x, at.y));
@@ -658,8 +660,10 @@ void QtToolkit::reseedRandom()
     // The clock plus a count: two reseeds in the same millisecond differ.
     ++reseeds_;
     const auto now = static_cast<std::uint64_t>(uptimeMs());
-    std::seed_seq seed{static_cast<std::uint32_t>(now), static_cast<std::uint32_t>(now >> 32),
-                       static_cast<std::uint32_t>(reseeds_), static_cast<std::uint32_t>(reseeds_ >> 32)};
+    std::seed_seq seed{static_cast<std::uint32_t>(now),
+                       static_cast<std::uint32_t>(now >> 32),
+                       static_cast<std::uint32_t>(reseeds_),
+                       static_cast<std::uint32_t>(reseeds_ >> 32)};
     random_.seed(seed);
 }
 

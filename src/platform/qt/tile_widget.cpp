@@ -35,8 +35,10 @@ struct EdgeColours {
 EdgeColours edgeColoursOf(const QPalette& palette)
 {
     const auto group = QPalette::Active;
-    return {palette.color(group, QPalette::Light), palette.color(group, QPalette::Midlight),
-            palette.color(group, QPalette::Button), palette.color(group, QPalette::Dark),
+    return {palette.color(group, QPalette::Light),
+            palette.color(group, QPalette::Midlight),
+            palette.color(group, QPalette::Button),
+            palette.color(group, QPalette::Dark),
             palette.color(group, QPalette::Shadow)};
 }
 
@@ -70,8 +72,8 @@ Colour gradientColumn(const GradientStops& stops, int x, int width)
     const Colour from = i == 0 ? stops.c1 : stops.c2;
     const Colour to = i == 0 ? stops.c2 : stops.c3;
     const double t = static_cast<double>(x % segment) / segment;
-    return {channelBetween(from.r, to.r, t), channelBetween(from.g, to.g, t),
-            channelBetween(from.b, to.b, t)};
+    return {
+        channelBetween(from.r, to.r, t), channelBetween(from.g, to.g, t), channelBetween(from.b, to.b, t)};
 }
 
 }  // namespace
@@ -236,9 +238,10 @@ void TileWidget::passToWidgetUnderPointer(const QMouseEvent& event)
     // Posted, not sent: the game's handler may destroy this tile, whose own
     // event handler is still running here.
     const QPointF local = target->mapFrom(window, inWindow);
-    QCoreApplication::postEvent(target,
-                                new QMouseEvent(event.type(), local, event.globalPosition(), event.button(),
-                                                event.buttons(), event.modifiers()));
+    QCoreApplication::postEvent(
+        target,
+        new QMouseEvent(
+            event.type(), local, event.globalPosition(), event.button(), event.buttons(), event.modifiers()));
 }
 
 }  // namespace kalvenor

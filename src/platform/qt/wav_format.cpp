@@ -30,8 +30,9 @@ std::uint32_t readLe32(Bytes bytes, std::size_t at)
 
 bool hasId(Bytes bytes, std::size_t at, std::string_view id)
 {
-    return std::equal(id.begin(), id.end(), bytes.begin() + std::ptrdiff_t(at),
-                      [](char a, std::uint8_t b) { return std::uint8_t(a) == b; });
+    return std::equal(id.begin(), id.end(), bytes.begin() + std::ptrdiff_t(at), [](char a, std::uint8_t b) {
+        return std::uint8_t(a) == b;
+    });
 }
 
 // The bytes the RIFF chunk covers after its header; anything after the RIFF

@@ -60,7 +60,9 @@ bool askWindowManager(const QWidget* window, bool onTop)
     message.data.data32[2] = 0;
     message.data.data32[3] = kFromApplication;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_send_event(connection, 0, root,
+    xcb_send_event(connection,
+                   0,
+                   root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);

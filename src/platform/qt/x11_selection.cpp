@@ -49,8 +49,19 @@ public:
             return;
         window_ = xcb_generate_id(connection_);
         const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
+        xcb_create_window(connection_,
+                          XCB_COPY_FROM_PARENT,
+                          window_,
+                          screen->root,
+                          0,
+                          0,
+                          1,
+                          1,
+                          0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual,
+                          XCB_CW_EVENT_MASK,
+                          &events);
         atoms_.clipboard = intern("CLIPBOARD");
         atoms_.utf8String = intern("UTF8_STRING");
         atoms_.incr = intern("INCR");
@@ -109,8 +120,8 @@ private:
     // Asks the owner for the text in one format and reads its answer.
     Answer convert(xcb_atom_t target)
     {
-        xcb_convert_selection(connection_, window_, atoms_.clipboard, target, atoms_.property,
-                              XCB_CURRENT_TIME);
+        xcb_convert_selection(
+            connection_, window_, atoms_.clipboard, target, atoms_.property, XCB_CURRENT_TIME);
         xcb_flush(connection_);
         const XcbEvent answer = awaitEvent([&](const xcb_generic_event_t* event) {
             if ((event->response_type & 0x7F) != XCB_SELECTION_NOTIFY)
@@ -136,11 +147,11 @@ private:
     // sends in pieces for the next one.
     Piece takeProperty()
     {
-        const XcbReply<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(connection_,
-                                   xcb_get_property(connection_, 1, window_, atoms_.property,
-                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty),
-                                   nullptr));
+        const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            connection_,
+            xcb_get_property(
+                connection_, 1, window_, atoms_.property, XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty),
+            nullptr));
         if (!reply)
             return {};
         const int length = xcb_get_property_value_length(reply.get());

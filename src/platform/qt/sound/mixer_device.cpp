@@ -15,7 +15,9 @@ constexpr qint64 kReadableBytes = 1 << 16;
 
 }  // namespace
 
-MixerDevice::MixerDevice(ClipMixer& mixer, int quietMs, std::function<void()> onQuiet,
+MixerDevice::MixerDevice(ClipMixer& mixer,
+                         int quietMs,
+                         std::function<void()> onQuiet,
                          std::atomic<int>& voicesNow)
     : mixer_(mixer),
       quietSamples_(std::int64_t(mixer.settings().outputRate) * quietMs / 1000),
