@@ -215,6 +215,20 @@ void SettingsStoreTest::relativeConfigHomeIsIgnored()
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
+// The huge settings file: about 50 MB. The sanitized build runs this some
+// fifty times slower, so there it takes a tenth, which still checks every path
+// through the reader and the writer; the memory bound is held in the other builds.
+struct HugeFileShape {
+    int fillerLines;
+    int longLineBytes;
+    qint64 minimumBytes;
+};
+#if defined(__SANITIZE_ADDRESS__)
+constexpr HugeFileShape kHugeFile{40000, 512 * 1024, 4 * 1024 * 1024};
+#else
+constexpr HugeFileShape kHugeFile{400000, 5 * 1024 * 1024, 45 * 1024 * 1024};
+#endif
+
 // A valid settings file of 50 MiB (other sections, a line of 5 MiB) costs a
 // read or a rewrite of the mark a few megabytes, not a copy of the file in
 // memory; the rewrite keeps every other line.
@@ -227,12 +241,12 @@ void SettingsStoreTest::hugeFileIsReadAndRewrittenInLittleMemory()
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("[General]\nsize=big\n%U7B2C%U4E00%U6B21%U542F%U52A8=真\n[Other]\n");
         const QByteArray line = "key_with_some_length=" + QByteArray(100, 'v') + "\n";
-        for (int i = 0; i < 400000; ++i)
+        for (int i = 0; i < kHugeFile.fillerLines; ++i)
             out.write(line);
-        out.write("long=" + QByteArray(5 * 1024 * 1024, 'w') + "\n");
+        out.write("long=" + QByteArray(kHugeFile.longLineBytes, 'w') + "\n");
     }
     const qint64 size = QFileInfo(file).size();
-    QVERIFY(size > 45 * 1024 * 1024);
+    QVERIFY(size > kHugeFile.minimumBytes);
 
     SettingsStore store(file.toStdString());
     resetPeakResident();
