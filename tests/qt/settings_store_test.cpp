@@ -217,16 +217,18 @@ void SettingsStoreTest::relativeConfigHomeIsIgnored()
 
 // The huge settings file: about 50 MB. The sanitized build runs this some
 // fifty times slower, so there it takes a tenth, which still checks every path
-// through the reader and the writer; the memory bound is held in the other builds.
+// through the reader and the writer; its allocator keeps freed memory in
+// quarantine, so the memory bound is held in the other builds only.
 struct HugeFileShape {
     int fillerLines;
     int longLineBytes;
     qint64 minimumBytes;
+    bool boundsMemory;
 };
 #if defined(__SANITIZE_ADDRESS__)
-constexpr HugeFileShape kHugeFile{40000, 512 * 1024, 4 * 1024 * 1024};
+constexpr HugeFileShape kHugeFile{40000, 512 * 1024, 4 * 1024 * 1024, false};
 #else
-constexpr HugeFileShape kHugeFile{400000, 5 * 1024 * 1024, 45 * 1024 * 1024};
+constexpr HugeFileShape kHugeFile{400000, 5 * 1024 * 1024, 45 * 1024 * 1024, true};
 #endif
 
 // A valid settings file of 50 MiB (other sections, a line of 5 MiB) costs a
@@ -260,8 +262,10 @@ void SettingsStoreTest::hugeFileIsReadAndRewrittenInLittleMemory()
     const qint64 writeGrowthKb = peakResidentKb() - before;
     qInfo("%lld bytes: read +%lld kB peak, rewrite +%lld kB peak", size, readGrowthKb, writeGrowthKb);
 
-    QVERIFY2(readGrowthKb < 8 * 1024, qPrintable(QString::number(readGrowthKb)));
-    QVERIFY2(writeGrowthKb < 8 * 1024, qPrintable(QString::number(writeGrowthKb)));
+    if (kHugeFile.boundsMemory) {
+        QVERIFY2(readGrowthKb < 8 * 1024, qPrintable(QString::number(readGrowthKb)));
+        QVERIFY2(writeGrowthKb < 8 * 1024, qPrintable(QString::number(writeGrowthKb)));
+    }
     QCOMPARE(store.read(kMarkPath), kMarkValue);
     QCOMPARE(QFileInfo(file).size(),
              size - qint64(QByteArray("真").size()) + qint64(QByteArray("假").size()));
