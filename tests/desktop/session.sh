@@ -6,7 +6,9 @@
 # Source it from a test script, then:
 #   desk_session_start            Xvfb, openbox, trayer, PulseAudio (one each)
 #   desk_game_start [ARGS...]     the game, first-run mark in place; sets
-#                                 GAME_PID and GAME_WIN (MainWindow's X id)
+#                                 GAME_PID and GAME_WIN (MainWindow's X id);
+#                                 DESK_GAME_ENV=(NAME=VALUE ...) adds to the
+#                                 game's environment
 #   desk_case NAME                names the case that follows, for the log
 #   ... drive and check with the helpers below ...
 #   desk_game_stop                ends the game (it is also ended at exit)
@@ -256,7 +258,7 @@ desk_game_running() {
 
 desk_game_start() {
     [[ ${DESK_NO_MARK:-0} == 1 ]] || desk_prepare_first_run_mark
-    "$KALVENOR_BIN" "$@" >"$DESK_WORK/game.out" 2>&1 &
+    env ${DESK_GAME_ENV[@]+"${DESK_GAME_ENV[@]}"} "$KALVENOR_BIN" "$@" >"$DESK_WORK/game.out" 2>&1 &
     GAME_PID=$!
     GAME_WIN=
     [[ ${DESK_NO_MARK:-0} == 1 ]] && return 0
@@ -378,10 +380,19 @@ desk_window_type() {
     xprop -id "$1" -notype _NET_WM_WINDOW_TYPE 2>/dev/null | sed -n 's/^_NET_WM_WINDOW_TYPE = //p'
 }
 
-# The first visible window of the game whose type list starts with
-# _NET_WM_WINDOW_TYPE_$1 (UTILITY: the control window; DIALOG: a message box).
+# The first visible window of the game whose type list holds
+# _NET_WM_WINDOW_TYPE_$1 (UTILITY: the control window; DIALOG: a message box;
+# both are also of the TOOLBAR kind first, for window managers that draw a
+# close box only for that kind).
 desk_window_of_type() {
-    desk_window_of_type_exact "_NET_WM_WINDOW_TYPE_$1"
+    local w
+    for w in $(desk_game_windows); do
+        if [[ ", $(desk_window_type "$w")," == *", _NET_WM_WINDOW_TYPE_$1,"* ]]; then
+            echo "$w"
+            return 0
+        fi
+    done
+    return 1
 }
 
 desk_window_of_type_exact() {
@@ -510,4 +521,29 @@ desk_is_iconic() {
 
 desk_is_normal() {
     desk_is_viewable "$1" && xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal'
+}
+
+# MainWindow whatever its title: the game's one window of the plain kind.
+desk_main_window() {
+    desk_window_of_type_exact _NET_WM_WINDOW_TYPE_NORMAL
+}
+
+# Whether window $1 has an empty _NET_WM_NAME (set, and empty).
+desk_title_is_empty() {
+    [[ $(xprop -id "$1" -notype _NET_WM_NAME 2>/dev/null | sed 's/[[:space:]]*$//') == '_NET_WM_NAME =' ]]
+}
+
+# The window manager's allowed actions of window $1 hold _NET_WM_ACTION_$2.
+desk_allows() {
+    [[ ", $(desk_allowed_actions "$1")," == *", _NET_WM_ACTION_$2,"* ]]
+}
+
+# Field N (0 flags, 1 functions, 2 decorations) of window $1's Motif hints,
+# as a number.
+desk_motif_field() {
+    local fields
+    fields=$(xprop -id "$1" -notype _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/^_MOTIF_WM_HINTS = //p' | tr -d ' ')
+    [[ -n $fields ]] || return 1
+    IFS=, read -r -a fields <<<"$fields"
+    echo "$((fields[$2]))"
 }

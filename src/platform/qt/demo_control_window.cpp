@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
+#include "platform/qt/window_hints.h"
+
 namespace kalvenor {
 
 namespace {
@@ -43,6 +45,7 @@ DemoControlWindow::DemoControlWindow(QWidget* owner)
         connect(button, &QPushButton::clicked, this, [this, which] { emit buttonClicked(which); });
         buttons_[static_cast<std::size_t>(form.which)] = button;
     }
+    keepWindowHints(this, TitleBarBoxes::Close);
     hide();
 }
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "platform/qt/tile_widget.h"
+#include "platform/qt/window_hints.h"
 
 namespace kalvenor {
 
@@ -43,6 +44,7 @@ MainWindowWidget::MainWindowWidget()
     setGeometry(kFormLeft, kFormTop, kFormWidth, kFormHeight);
     setFixedSize(kFormWidth, kFormHeight);
     setFocusPolicy(Qt::ClickFocus);
+    keepWindowHints(this, TitleBarBoxes::MinimiseAndClose);
 
     // Esc alone closes the window from wherever the focus is inside it;
     // Shift+Esc and the like are other key sequences and do nothing.

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStringList>
 
+#include "platform/qt/window_hints.h"
 #include "platform/toolkit.h"
 
 namespace kalvenor {
@@ -168,6 +169,7 @@ WaitingMessageBox::WaitingMessageBox(std::string_view text, int flags)
     // Not modal: the main window stays usable while the box waits.
     box_.setWindowModality(Qt::NonModal);
     box_.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    keepWindowHints(&box_, TitleBarBoxes::Close);
     fitOnScreen(box_);
 }
 
@@ -176,6 +178,9 @@ int WaitingMessageBox::run()
     QEventLoop wait;
     QObject::connect(&box_, &QDialog::finished, &wait, &QEventLoop::quit);
     box_.show();
+    // The box takes the keyboard, as it would as a dialog: a window
+    // manager gives none to a window of the toolbar kind by itself.
+    box_.activateWindow();
     wait.exec();
     box_.hide();
     QAbstractButton* clicked = box_.clickedButton();

@@ -23,6 +23,7 @@
 #include "platform/qt/step_box.h"
 #include "platform/qt/tile_widget.h"
 #include "platform/qt/tray.h"
+#include "platform/qt/window_frame.h"
 #include "platform/qt/window_stacking.h"
 #include "platform/text_codec.h"
 
@@ -366,13 +367,18 @@ Rect QtToolkit::geometry(Ref ref) const
     QWidget* w = widget(ref);
     if (!w)
         return {};
-    return toRect(isWindow(ref) ? w->frameGeometry() : w->geometry());
+    return toRect(isWindow(ref) ? outerGeometry(w) : w->geometry());
 }
 
 void QtToolkit::move(Ref ref, int left, int top)
 {
+    QWidget* w = widget(ref);
+    if (!w)
+        return;
     // A window's position is that of its frame.
-    if (QWidget* w = widget(ref))
+    if (isWindow(ref))
+        moveOuter(w, QPoint(left, top));
+    else
         w->move(left, top);
 }
 
@@ -381,17 +387,10 @@ void QtToolkit::resize(Ref ref, int width, int height)
     QWidget* w = widget(ref);
     if (!w)
         return;
-    if (!isWindow(ref)) {
+    if (isWindow(ref))
+        resizeOuter(w, QSize(width, height));
+    else
         w->resize(width, height);
-        return;
-    }
-    // An outer size: the client area gets what the frame leaves, and the user
-    // cannot change it.
-    const QRect outer = w->frameGeometry();
-    const QRect client = w->geometry();
-    const int clientWidth = std::max(0, width - (outer.width() - client.width()));
-    const int clientHeight = std::max(0, height - (outer.height() - client.height()));
-    w->setFixedSize(clientWidth, clientHeight);
 }
 
 Size QtToolkit::clientSize(Ref window) const

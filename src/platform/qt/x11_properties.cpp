@@ -1,0 +1,217 @@
+#include "platform/qt/x11_properties.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <algorithm>
+
+#if defined(KALVENOR_X11) && QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#define KALVENOR_HAS_XCB 1
+#else
+#define KALVENOR_HAS_XCB 0
+#endif
+
+namespace kalvenor::x11 {
+
+#if KALVENOR_HAS_XCB
+
+namespace {
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+xcb_connection_t* connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
+{
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(qstrlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+QByteArray nameOf(xcb_connection_t* c, xcb_atom_t atom)
+{
+    const ReplyPtr<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr));
+    if (!reply)
+        return {};
+    return QByteArray(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+}
+
+xcb_window_t rootOf(xcb_connection_t* c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// The window's X id without creating it: a window Qt has not made yet has
+// no properties.
+xcb_window_t idOf(const QWidget* window)
+{
+    if (!window || !window->testAttribute(Qt::WA_WState_Created))
+        return XCB_WINDOW_NONE;
+    return xcb_window_t(window->internalWinId());
+}
+
+std::vector<std::uint32_t> values32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
+{
+    constexpr std::uint32_t kLongestList = 64;
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, kLongestList), nullptr));
+    if (!reply || reply->format != 32)
+        return {};
+    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::vector<std::uint32_t>(data, data + count);
+}
+
+}  // namespace
+
+bool available()
+{
+    return connection() != nullptr;
+}
+
+std::vector<std::uint32_t> cardinals(const QWidget* window, const char* property)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || id == XCB_WINDOW_NONE)
+        return {};
+    return values32(c, id, atomNamed(c, property));
+}
+
+void setCardinals(const QWidget* window,
+                  const char* property,
+                  const char* type,
+                  const std::vector<std::uint32_t>& values)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || id == XCB_WINDOW_NONE)
+        return;
+    xcb_change_property(c,
+                        XCB_PROP_MODE_REPLACE,
+                        id,
+                        atomNamed(c, property),
+                        atomNamed(c, type),
+                        32,
+                        std::uint32_t(values.size()),
+                        values.data());
+    xcb_flush(c);
+}
+
+QByteArrayList atomNames(const QWidget* window, const char* property)
+{
+    QByteArrayList names;
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || id == XCB_WINDOW_NONE)
+        return names;
+    for (const std::uint32_t atom : values32(c, id, atomNamed(c, property)))
+        names.push_back(nameOf(c, atom));
+    return names;
+}
+
+void setAtoms(const QWidget* window, const char* property, const QByteArrayList& names)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    std::vector<std::uint32_t> atoms;
+    for (const QByteArray& name : names)
+        atoms.push_back(atomNamed(c, name.constData()));
+    setCardinals(window, property, "ATOM", atoms);
+}
+
+void setText(const QWidget* window, const char* property, const char* type, const QByteArray& text)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || id == XCB_WINDOW_NONE)
+        return;
+    xcb_change_property(c,
+                        XCB_PROP_MODE_REPLACE,
+                        id,
+                        atomNamed(c, property),
+                        atomNamed(c, type),
+                        8,
+                        std::uint32_t(text.size()),
+                        text.constData());
+    xcb_flush(c);
+}
+
+bool windowManagerSupports(const char* hint)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    const xcb_atom_t wanted = atomNamed(c, hint);
+    constexpr std::uint32_t kLongestList = 1024;
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c,
+        xcb_get_property(c, 0, rootOf(c), atomNamed(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, kLongestList),
+        nullptr));
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, wanted) != atoms + count;
+}
+
+void askWindowManager(const QWidget* window, const char* message, const std::vector<std::uint32_t>& data)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = idOf(window);
+    if (!c || id == XCB_WINDOW_NONE)
+        return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = atomNamed(c, message);
+    for (std::size_t i = 0; i < data.size() && i < 5; ++i)
+        event.data.data32[i] = data[i];
+    xcb_send_event(c,
+                   0,
+                   rootOf(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
+#else
+
+bool available()
+{
+    return false;
+}
+std::vector<std::uint32_t> cardinals(const QWidget*, const char*)
+{
+    return {};
+}
+void setCardinals(const QWidget*, const char*, const char*, const std::vector<std::uint32_t>&) {}
+QByteArrayList atomNames(const QWidget*, const char*)
+{
+    return {};
+}
+void setAtoms(const QWidget*, const char*, const QByteArrayList&) {}
+void setText(const QWidget*, const char*, const char*, const QByteArray&) {}
+bool windowManagerSupports(const char*)
+{
+    return false;
+}
+void askWindowManager(const QWidget*, const char*, const std::vector<std::uint32_t>&) {}
+
+#endif
+
+}  // namespace kalvenor::x11
