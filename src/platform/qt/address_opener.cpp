@@ -26,6 +26,30 @@ bool isWebUrl(const QUrl& url)
         (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
+#ifndef Q_OS_WIN
+// The desktop's complaints are shown only when KALVENOR_VERBOSE asks.
+bool diagnosticsWanted()
+{
+    const QString verbose = qEnvironmentVariable("KALVENOR_VERBOSE");
+    return !verbose.isEmpty() && verbose != QLatin1String("0");
+}
+
+void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// Qt's own search for a browser, which says on the terminal when it finds
+// none ("Unable to detect a web browser to launch ...").
+void openWithQtsSearch(const QUrl& address)
+{
+    if (diagnosticsWanted()) {
+        QDesktopServices::openUrl(address);
+        return;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(dropMessage);
+    QDesktopServices::openUrl(address);
+    qInstallMessageHandler(previous);
+}
+#endif
+
 }  // namespace
 
 bool isWebAddress(std::string_view url)
@@ -47,14 +71,13 @@ void openAddressWithDesktop(std::string_view url)
     // they inherit; the game keeps that quiet unless KALVENOR_VERBOSE asks.
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
-        QDesktopServices::openUrl(address);
+        openWithQtsSearch(address);
         return;
     }
     QProcess process;
     process.setProgram(opener);
     process.setArguments({address.toString(QUrl::FullyEncoded)});
-    const QString verbose = qEnvironmentVariable("KALVENOR_VERBOSE");
-    if (verbose.isEmpty() || verbose == QLatin1String("0")) {
+    if (!diagnosticsWanted()) {
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
     }
