@@ -547,3 +547,17 @@ desk_motif_field() {
     IFS=, read -r -a fields <<<"$fields"
     echo "$((fields[$2]))"
 }
+
+# Whether the title bar of window $1 shows nothing between its icon and its
+# right-most box: one colour along the bar's middle row, leaving 30 pixels at
+# either end (the window's icon, the close box). A minimise or maximise box,
+# or a title, breaks the row.
+desk_title_bar_bare() {
+    local x y w h left right top bottom
+    read -r x y w h < <(desk_outer_rect "$1") || return 1
+    IFS=, read -r left right top bottom < <(desk_frame_extents "$1") || return 1
+    local colours
+    colours=$(import -window root -crop "$((w - 60))x1+$((x + 30))+$((y + top / 2))" +repage -depth 8 \
+        -format '%k' info:- 2>/dev/null) || return 1
+    [[ $colours == 1 ]]
+}

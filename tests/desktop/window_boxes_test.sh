@@ -53,6 +53,7 @@ desk_title_is_empty "$control" || desk_fail "the control window is titled '$(des
 offers_no_maximise "$control" || desk_fail "the control window offers maximise: $(desk_allowed_actions "$control")"
 offers_no_minimise "$control" || desk_fail "the control window offers minimise: $(desk_allowed_actions "$control")"
 desk_allows "$control" CLOSE || desk_fail "the control window has no close box"
+desk_title_bar_bare "$control" || desk_fail "the control window's title bar shows more than its close box"
 xdotool windowminimize "$control"
 check_main_stays_normal
 
@@ -63,6 +64,7 @@ box=$(desk_message_box)
 desk_title_is_empty "$box" || desk_fail "the message box is titled '$(desk_title "$box")'"
 offers_no_maximise "$box" || desk_fail "the message box offers maximise: $(desk_allowed_actions "$box")"
 offers_no_minimise "$box" || desk_fail "the message box offers minimise: $(desk_allowed_actions "$box")"
+desk_title_bar_bare "$box" || desk_fail "the message box's title bar shows more than its close box"
 desk_wait "the message box to have the focus" desk_has_focus "$box"
 xdotool key Return
 desk_wait "the message box to close" desk_is_unmapped "$box"
