@@ -29,13 +29,16 @@ constexpr const char* kToolbar = "_NET_WM_WINDOW_TYPE_TOOLBAR";
 
 void setMotifHints(const QWidget* window, TitleBarBoxes boxes)
 {
-    std::vector<std::uint32_t> hints = x11::cardinals(window, "_MOTIF_WM_HINTS");
+    const std::vector<std::uint32_t> given = x11::cardinals(window, "_MOTIF_WM_HINTS");
+    std::vector<std::uint32_t> hints = given;
     hints.resize(kMotifFields, 0);
     const bool minimise = boxes == TitleBarBoxes::MinimiseAndClose;
     hints[0] |= kMotifHasFunctions | kMotifHasDecorations;
     hints[1] = kMotifMove | kMotifClose | (minimise ? kMotifMinimiseFunction : 0);
     hints[2] = kMotifBorder | kMotifTitle | kMotifMenu | (minimise ? kMotifMinimiseBox : 0);
-    x11::setCardinals(window, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS", hints);
+    // Each change has the window manager lay out the frame anew.
+    if (hints != given)
+        x11::setCardinals(window, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS", hints);
 }
 
 // The toolbar kind first; the kinds Qt gave follow for window managers that
@@ -66,7 +69,7 @@ public:
 
     void apply() const
     {
-        if (!x11::available() || !window_->testAttribute(Qt::WA_WState_Created))
+        if (!created())
             return;
         setMotifHints(window_, boxes_);
         if (boxes_ == TitleBarBoxes::Close)
@@ -82,8 +85,11 @@ protected:
             // A new native window, the last moment before it is mapped, a
             // new title (Qt has written its own by then).
             case QEvent::WinIdChange:
-            case QEvent::Show:
-            case QEvent::WindowTitleChange: apply(); break;
+            case QEvent::Show: apply(); break;
+            case QEvent::WindowTitleChange:
+                if (created())
+                    keepTitleEmpty(window_);
+                break;
             default: break;
             }
         }
@@ -91,6 +97,8 @@ protected:
     }
 
 private:
+    bool created() const { return x11::available() && window_->testAttribute(Qt::WA_WState_Created); }
+
     QWidget* window_;
     TitleBarBoxes boxes_;
 };
