@@ -2,6 +2,7 @@
 
 #include "demo/step_script.h"
 #include "engine/board.h"
+#include "support/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -103,8 +104,7 @@ private:
     int cooldown_ = 3;
 };
 
-struct SolutionCase {
-    int number;
+struct SolutionCase : testing::SolutionRow {
     std::size_t bytes;
     std::size_t lines;
     bool twoDigitCaptions;
@@ -114,12 +114,7 @@ struct SolutionCase {
     std::string lastLine;
 };
 
-void PrintTo(const SolutionCase& c, std::ostream* os)
-{
-    *os << "solution " << c.number;
-}
-
-class BuiltinSolutionTest : public testing::TestWithParam<SolutionCase> {
+class BuiltinSolutionTest : public ::testing::TestWithParam<SolutionCase> {
 protected:
     std::string_view script() const { return solutionScript(GetParam().number); }
     std::vector<StepLine> lines() const { return readStepScript(script()); }
@@ -215,17 +210,17 @@ TEST_P(BuiltinSolutionTest, CaptionNamesTheSolutionAndItsSteps)
 INSTANTIATE_TEST_SUITE_P(
     Solutions,
     BuiltinSolutionTest,
-    testing::Values(SolutionCase{1,
-                                 767,
-                                 111,
-                                 false,
-                                 {12, 23, 34, 45, 56, 67, 78, 89, 97, 99, 103, 106},
-                                 {95, 102, 109},
-                                 {"100,98", "82,100", "84,100"},
-                                 "1,99"},
-                    SolutionCase{2, 707, 101, true, {93, 98}, {91, 99}, {"100,09", "100,07"}, "01,99"},
-                    SolutionCase{3, 693, 99, true, {}, {91, 97}, {"100,09", "03,100"}, "01,99"}),
-    [](const testing::TestParamInfo<SolutionCase>& info) {
+    ::testing::Values(SolutionCase{1,
+                                   767,
+                                   111,
+                                   false,
+                                   {12, 23, 34, 45, 56, 67, 78, 89, 97, 99, 103, 106},
+                                   {95, 102, 109},
+                                   {"100,98", "82,100", "84,100"},
+                                   "1,99"},
+                      SolutionCase{2, 707, 101, true, {93, 98}, {91, 99}, {"100,09", "100,07"}, "01,99"},
+                      SolutionCase{3, 693, 99, true, {}, {91, 97}, {"100,09", "03,100"}, "01,99"}),
+    [](const ::testing::TestParamInfo<SolutionCase>& info) {
         return "Solution" + std::to_string(info.param.number);
     });
 

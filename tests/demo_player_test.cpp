@@ -19,8 +19,11 @@
 #include "demo/steps_help.h"
 #include "engine/board.h"
 #include "platform/text_codec.h"
+#include "support/app_rig.h"
 #include "support/fake_toolkit.h"
 #include "support/recording_hooks.h"
+#include "support/step_box_keys.h"
+#include "support/table_rows.h"
 #include "ui/ui_texts.h"
 
 namespace kalvenor {
@@ -28,73 +31,17 @@ namespace {
 
 using Kind = ClickOutcome::Kind;
 using testing::FakeToolkit;
+using testing::kKeyB;
+using testing::LineLog;
+using testing::SettlementLog;
 
 constexpr int kNoticeFlags = 48 | 4096;
 constexpr int kPromptFlags = 52 | 4096;
-constexpr int kKeyB = 66;
-constexpr std::string_view kVictoryLine = "\r\n\r\n您已消去全部方格，获得了最终的胜利！！！";
 // Long after any one move has ended: a press posted then reaches the pause wait.
 constexpr std::int64_t kLater = 100'000;
 
-struct SettlementRow {
-    GameStats stats;
-    int tilesLeft = 0;
-    std::string message;
-    bool victory() const { return message.ends_with(kVictoryLine); }
-};
-
-class SettlementLog final : public GameObserver {
-public:
-    void settled(const GameStats& stats, int tilesLeft, std::string_view message) override
-    {
-        rows.push_back({stats, tilesLeft, std::string(message)});
-    }
-    std::vector<SettlementRow> rows;
-};
-
-struct PlayedLine {
-    int number = 0;
-    ClickOutcome first;
-    ClickOutcome second;
-};
-
-class LineLog final : public DemoObserver {
-public:
-    void lineSkipped(const StepLine& line, Skip why) override { skipped.push_back({line.number, why}); }
-    void linePlayed(const StepLine& line, ClickOutcome first, ClickOutcome second) override
-    {
-        played.push_back({line.number, first, second});
-        if (afterLine)
-            afterLine();
-    }
-    void linesEnded() override
-    {
-        ++ended;
-        if (atEnd)
-            atEnd();
-    }
-
-    std::vector<std::pair<int, Skip>> skipped;
-    std::vector<PlayedLine> played;
-    int ended = 0;
-    std::function<void()> afterLine;
-    std::function<void()> atEnd;
-};
-
-class DemoPlayerTest : public ::testing::Test {
+class DemoPlayerTest : public ::testing::Test, protected testing::AppRig {
 protected:
-    DemoPlayerTest()
-    {
-        // The rules have been shown on an earlier run: no box at start-up.
-        tk.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
-        app.start();
-        game().observer = &settlements;
-        player().setObserver(&lines);
-    }
-
-    Game& game() { return app.game(); }
-    DemoPlayer& player() { return app.player(); }
-
     void press(DemoButton button) { app.demoButtonClicked(button); }
     // A press that arrives `delay` ms of virtual time from now.
     void pressAt(std::int64_t delay, DemoButton button)
@@ -138,8 +85,8 @@ protected:
 
     void expectSettledAfterOneClearing()
     {
-        ASSERT_EQ(settlements.rows.size(), 1u);
-        const SettlementRow& row = settlements.rows.front();
+        ASSERT_EQ(settlements.reports.size(), 1u);
+        const SettlementLog::Report& row = settlements.reports.front();
         EXPECT_EQ(row.stats.totalSteps, 1);
         EXPECT_EQ(row.stats.clearingSteps, 1);
         EXPECT_EQ(row.stats.clearedTiles, 1);
@@ -149,26 +96,15 @@ protected:
         EXPECT_EQ(findTiles(game(), 1, kTileCount).size(), std::size_t{kTileCount});
         EXPECT_EQ(game().stats.clearedTiles, 0);
     }
-
-    FakeToolkit tk;
-    Application app{tk};
-    SettlementLog settlements;
-    LineLog lines;
 };
 
 // ---- The built-in solutions ------------------------------------------------------
 
-struct SolutionCase {
-    int number;
+struct SolutionCase : testing::SolutionRow {
     int totalSteps;
     int clearingSteps;
     const char* firstLogLine;
 };
-
-void PrintTo(const SolutionCase& c, std::ostream* os)
-{
-    *os << "solution " << c.number;
-}
 
 class BuiltinSolutionTest : public DemoPlayerTest, public ::testing::WithParamInterface<SolutionCase> {};
 
@@ -190,8 +126,8 @@ TEST_P(BuiltinSolutionTest, PlaysToItsVictorySettlementUnderItsControlWindow)
 
     player().playScript(script);
 
-    ASSERT_EQ(settlements.rows.size(), 1u) << "one settlement, from inside the final pair";
-    const SettlementRow& row = settlements.rows.front();
+    ASSERT_EQ(settlements.reports.size(), 1u) << "one settlement, from inside the final pair";
+    const SettlementLog::Report& row = settlements.reports.front();
     EXPECT_EQ(row.stats.totalSteps, c.totalSteps);
     EXPECT_EQ(row.stats.clearingSteps, c.clearingSteps);
     EXPECT_EQ(row.stats.clearedTiles, kTileCount);
@@ -251,8 +187,8 @@ TEST_F(DemoPlayerTest, PauseHoldsTheNextLineUntilContinue)
     EXPECT_EQ(playedWhilePaused, 1u);
     EXPECT_EQ(captionWhilePaused, "继续演示");
     EXPECT_EQ(captionAfterContinue, "暂停演示");
-    ASSERT_EQ(settlements.rows.size(), 1u);
-    EXPECT_TRUE(settlements.rows.front().victory());
+    ASSERT_EQ(settlements.reports.size(), 1u);
+    EXPECT_TRUE(settlements.reports.front().victory());
     expectClosedDown();
 }
 
@@ -273,17 +209,11 @@ TEST_F(DemoPlayerTest, StopWhilePausedEndsWithinOneSlice)
     expectClosedDown();
 }
 
-struct PressCase {
-    const char* name;
+struct PressCase : testing::NamedRow {
     std::vector<DemoButton> duringFirstMove;
     bool pausedAfterFirstLine;
     bool endsAfterFirstLine;
 };
-
-void PrintTo(const PressCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class ButtonOrderTest : public DemoPlayerTest, public ::testing::WithParamInterface<PressCase> {};
 
@@ -311,8 +241,8 @@ TEST_P(ButtonOrderTest, TheLaterClickDecides)
         if (c.pausedAfterFirstLine) {
             EXPECT_EQ(playedLater, 1u);
         }
-        ASSERT_EQ(settlements.rows.size(), 1u);
-        EXPECT_TRUE(settlements.rows.front().victory());
+        ASSERT_EQ(settlements.reports.size(), 1u);
+        EXPECT_TRUE(settlements.reports.front().victory());
     }
     expectClosedDown();
 }
@@ -362,8 +292,8 @@ TEST_F(DemoPlayerTest, PauseDuringAPromptPausesAfterTheNextPlayedLine)
 
     EXPECT_EQ(playedWhilePaused, 1u);
     EXPECT_EQ(lines.played.size(), 3u);
-    ASSERT_EQ(settlements.rows.size(), 1u);
-    EXPECT_EQ(settlements.rows.front().stats.totalSteps, 3);
+    ASSERT_EQ(settlements.reports.size(), 1u);
+    EXPECT_EQ(settlements.reports.front().stats.totalSteps, 3);
     expectClosedDown();
 }
 
@@ -382,7 +312,7 @@ TEST_F(DemoPlayerTest, ALineNamingOneTileTwiceLeavesItSelected)
     EXPECT_TRUE(game().engine.firstSelected);
     EXPECT_EQ(game().engine.selectedTile, five);
     EXPECT_NE(tk.border(five), tk.border(findTileByValue(game(), 6)));
-    EXPECT_TRUE(settlements.rows.empty());
+    EXPECT_TRUE(settlements.reports.empty());
     expectClosedDown();
 }
 
@@ -395,8 +325,8 @@ TEST_F(DemoPlayerTest, AfterATileNamedTwiceTheNextLineRunsOneClickOutOfStep)
     EXPECT_EQ(lines.played[1].first.kind, Kind::Cleared);
     EXPECT_EQ(lines.played[1].first.value, 20);
     EXPECT_EQ(lines.played[1].second.kind, Kind::Selected);
-    ASSERT_EQ(settlements.rows.size(), 1u);
-    EXPECT_EQ(settlements.rows.front().stats.clearedTiles, 1);
+    ASSERT_EQ(settlements.reports.size(), 1u);
+    EXPECT_EQ(settlements.reports.front().stats.clearedTiles, 1);
 }
 
 TEST_F(DemoPlayerTest, ATileClearedByTheFirstClickOfItsOwnLineIsNotClicked)
@@ -411,16 +341,10 @@ TEST_F(DemoPlayerTest, ATileClearedByTheFirstClickOfItsOwnLineIsNotClicked)
     EXPECT_EQ(tk.deadRefTouches(), 0u);
 }
 
-struct PromptCase {
-    const char* name;
+struct PromptCase : testing::NamedRow {
     std::string script;
     std::vector<std::string> prompts;
 };
-
-void PrintTo(const PromptCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class PromptTextTest : public DemoPlayerTest, public ::testing::WithParamInterface<PromptCase> {};
 
@@ -511,17 +435,11 @@ std::string solution3UpToTheFinalPair()
     return std::string(script.substr(0, script.rfind("\r\n") + 2));
 }
 
-struct FinalCase {
-    const char* name;
+struct FinalCase : testing::NamedRow {
     std::string tail;  // after solution 3 up to its final pair
     int playedLines;   // the line of the final pair is the last one played
     bool finalOnFirstClick;
 };
-
-void PrintTo(const FinalCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class FinalPairTest : public DemoPlayerTest, public ::testing::WithParamInterface<FinalCase> {};
 
@@ -531,10 +449,10 @@ TEST_P(FinalPairTest, EndsTheDemonstrationWithItsOneSettlement)
     player().playScript(solution3UpToTheFinalPair() + c.tail);
 
     ASSERT_EQ(lines.played.size(), static_cast<std::size_t>(c.playedLines));
-    const PlayedLine& last = lines.played.back();
+    const LineLog::Played& last = lines.played.back();
     EXPECT_EQ((c.finalOnFirstClick ? last.first : last.second).kind, Kind::Final);
-    ASSERT_EQ(settlements.rows.size(), 1u);
-    EXPECT_TRUE(settlements.rows.front().victory());
+    ASSERT_EQ(settlements.reports.size(), 1u);
+    EXPECT_TRUE(settlements.reports.front().victory());
     // Nothing was played on the rebuilt board.
     EXPECT_EQ(game().stats.startTick, 0);
     EXPECT_EQ(findTiles(game(), 1, kTileCount).size(), std::size_t{kTileCount});
@@ -548,16 +466,10 @@ INSTANTIATE_TEST_SUITE_P(Endings,
                                            FinalCase{"OnTheFirstClick", "1,1\r\n99,1\r\n1,91", 100, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct OvertakeCase {
-    const char* name;
+struct OvertakeCase : testing::NamedRow {
     MenuId command;
     std::size_t settlementsShown;  // the command's own
 };
-
-void PrintTo(const OvertakeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class OvertakenMoveTest : public DemoPlayerTest, public ::testing::WithParamInterface<OvertakeCase> {};
 
@@ -570,7 +482,7 @@ TEST_P(OvertakenMoveTest, ANewGameDuringAMoveEndsTheDemonstration)
 
     ASSERT_EQ(lines.played.size(), 1u);
     EXPECT_EQ(lines.played[0].second.kind, Kind::Abandoned);
-    EXPECT_EQ(settlements.rows.size(), c.settlementsShown);
+    EXPECT_EQ(settlements.reports.size(), c.settlementsShown);
     EXPECT_EQ(game().stats.startTick, 0);
     EXPECT_EQ(findTiles(game(), 1, kTileCount).size(), std::size_t{kTileCount});
     expectClosedDown();
@@ -584,15 +496,9 @@ INSTANTIATE_TEST_SUITE_P(Commands,
 
 // ---- Empty scripts and Ctrl+B -----------------------------------------------------
 
-struct EmptyCase {
-    const char* name;
+struct EmptyCase : testing::NamedRow {
     bool throughCtrlB;
 };
-
-void PrintTo(const EmptyCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class EmptyScriptTest : public DemoPlayerTest, public ::testing::WithParamInterface<EmptyCase> {};
 
@@ -617,7 +523,7 @@ TEST_P(EmptyScriptTest, ShowsAndRemovesTheControlWindowAndSettlesNothing)
     EXPECT_TRUE(shown);
     EXPECT_FALSE(tk.exists(window));
     EXPECT_TRUE(lines.played.empty());
-    EXPECT_TRUE(settlements.rows.empty());
+    EXPECT_TRUE(settlements.reports.empty());
     EXPECT_EQ(tk.messageBoxCount(), 0u);
     EXPECT_EQ(tk.stepText(), logBefore);
     expectClosedDown();
@@ -628,17 +534,11 @@ INSTANTIATE_TEST_SUITE_P(Starts,
                          ::testing::Values(EmptyCase{"PlayScript", false}, EmptyCase{"EmptyClipboard", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct KeyCase {
-    const char* name;
+struct KeyCase : testing::NamedRow {
     int keyCode;
     int modifiers;
     bool plays;
 };
-
-void PrintTo(const KeyCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class CtrlBTest : public DemoPlayerTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -650,7 +550,7 @@ TEST_P(CtrlBTest, OnlyCtrlAloneWithBReplaysTheClipboard)
 
     EXPECT_EQ(lines.ended, c.plays ? 1 : 0);
     EXPECT_EQ(lines.played.size(), c.plays ? 1u : 0u);
-    EXPECT_EQ(settlements.rows.size(), c.plays ? 1u : 0u);
+    EXPECT_EQ(settlements.reports.size(), c.plays ? 1u : 0u);
     expectClosedDown();
 }
 
@@ -668,8 +568,7 @@ INSTANTIATE_TEST_SUITE_P(Keys,
 // Reading the clipboard may wait for its owner with events handled meanwhile;
 // what arrives then must neither nest a second read nor touch a closed game.
 
-struct ClipboardWaitCase {
-    const char* name;
+struct ClipboardWaitCase : testing::NamedRow {
     // Runs inside the clipboard read (or, for a running demonstration, inside
     // its prompt).
     std::function<void(Application&, FakeToolkit&)> meanwhile;
@@ -678,11 +577,6 @@ struct ClipboardWaitCase {
     int demonstrations;  // runs of the player that reached their end
     bool refused;        // the "already running" message was shown
 };
-
-void PrintTo(const ClipboardWaitCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class ClipboardWaitTest : public DemoPlayerTest, public ::testing::WithParamInterface<ClipboardWaitCase> {};
 
@@ -741,15 +635,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- A second start ----------------------------------------------------------------
 
-struct SecondStartCase {
-    const char* name;
+struct SecondStartCase : testing::NamedRow {
     std::function<void(Application&, FakeToolkit&)> start;
 };
-
-void PrintTo(const SecondStartCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class SecondStartTest : public DemoPlayerTest, public ::testing::WithParamInterface<SecondStartCase> {};
 
@@ -761,9 +649,9 @@ TEST_P(SecondStartTest, IsRefusedWhileADemonstrationRuns)
     ASSERT_EQ(tk.messageBoxCount(), 2u);
     EXPECT_EQ(tk.messageBoxes()[0].text, "当前正在演示中，请先终止当前演示再开始新的演示！");
     EXPECT_EQ(tk.messageBoxes()[0].flags, kNoticeFlags);
-    ASSERT_EQ(settlements.rows.size(), 1u);
-    EXPECT_EQ(settlements.rows.front().stats.totalSteps, 111);
-    EXPECT_TRUE(settlements.rows.front().victory());
+    ASSERT_EQ(settlements.reports.size(), 1u);
+    EXPECT_EQ(settlements.reports.front().stats.totalSteps, 111);
+    EXPECT_TRUE(settlements.reports.front().victory());
     EXPECT_EQ(lines.ended, 1);
     expectClosedDown();
 }
@@ -821,9 +709,9 @@ TEST_F(DemoPlayerTest, TilesClearedByHandAreRebuiltFirstAndTheWindowStaysUnderTh
 
     // Only the demonstration's own game was settled: the hand-played one was
     // swept away by the rebuild.
-    ASSERT_EQ(settlements.rows.size(), 1u);
-    EXPECT_EQ(settlements.rows.front().stats.totalSteps, 99);
-    EXPECT_TRUE(settlements.rows.front().victory());
+    ASSERT_EQ(settlements.reports.size(), 1u);
+    EXPECT_EQ(settlements.reports.front().stats.totalSteps, 99);
+    EXPECT_TRUE(settlements.reports.front().victory());
     EXPECT_EQ(placed.left, 10 + (centred.width - placed.width) / 2);
     EXPECT_EQ(placed.top, 20 + centred.height);
     EXPECT_EQ(tk.geometry(tk.mainWindow()), centred);
@@ -847,9 +735,9 @@ TEST_F(DemoPlayerTest, ADemonstrationStartedUnderAPlayersMoveRebuildsAndPlaysEve
     tk.postAt(tk.uptimeMs() + 1, [this] { app.runMenuCommand(MenuId::Solution3); });
     clickByHand(91);
 
-    ASSERT_EQ(settlements.rows.size(), 1u);
-    EXPECT_EQ(settlements.rows.front().stats.totalSteps, 99);
-    EXPECT_TRUE(settlements.rows.front().victory());
+    ASSERT_EQ(settlements.reports.size(), 1u);
+    EXPECT_EQ(settlements.reports.front().stats.totalSteps, 99);
+    EXPECT_TRUE(settlements.reports.front().victory());
     EXPECT_EQ(lines.played.size(), 99u);
     EXPECT_FALSE(game().engine.busy);
     EXPECT_EQ(game().stats.totalSteps, 0);
@@ -867,9 +755,9 @@ TEST_F(DemoPlayerTest, UserClicksOnTilesDuringADemonstrationAreIgnored)
 
     player().playScript(solutionScript(1));
 
-    ASSERT_EQ(settlements.rows.size(), 1u);
-    EXPECT_EQ(settlements.rows.front().stats.totalSteps, 111);
-    EXPECT_TRUE(settlements.rows.front().victory());
+    ASSERT_EQ(settlements.reports.size(), 1u);
+    EXPECT_EQ(settlements.reports.front().stats.totalSteps, 111);
+    EXPECT_TRUE(settlements.reports.front().victory());
     EXPECT_EQ(tk.stepText(), stepLogOf(solutionScript(1)));
     expectClosedDown();
 }
@@ -878,16 +766,10 @@ TEST_F(DemoPlayerTest, UserClicksOnTilesDuringADemonstrationAreIgnored)
 
 class ExitTest;
 
-struct ExitCase {
-    const char* name;
+struct ExitCase : testing::NamedRow {
     // Arranges the press of the exit button.
     std::function<void(ExitTest&)> arrange;
 };
-
-void PrintTo(const ExitCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class ExitTest : public DemoPlayerTest, public ::testing::WithParamInterface<ExitCase> {
 public:
@@ -902,7 +784,7 @@ TEST_P(ExitTest, UnwindsWithoutTouchingWhatIsGone)
     EXPECT_TRUE(tk.quitRequested());
     EXPECT_EQ(lines.ended, 1);
     EXPECT_LE(lines.played.size(), 2u);
-    EXPECT_TRUE(settlements.rows.empty());
+    EXPECT_TRUE(settlements.reports.empty());
     expectClosedDown();
 }
 
@@ -930,7 +812,7 @@ TEST_F(DemoPlayerTest, ExitDuringTheClosingSettlementUnwindsWithoutTouchingWhatI
     player().playScript(solutionScript(1));
 
     EXPECT_TRUE(tk.quitRequested());
-    EXPECT_EQ(settlements.rows.size(), 1u);
+    EXPECT_EQ(settlements.reports.size(), 1u);
     expectClosedDown();
 }
 
@@ -941,7 +823,7 @@ TEST_F(DemoPlayerTest, ExitDuringAPromptUnwindsWithoutTouchingWhatIsGone)
 
     EXPECT_TRUE(tk.quitRequested());
     EXPECT_EQ(lines.played.size(), 1u);
-    EXPECT_TRUE(settlements.rows.empty());
+    EXPECT_TRUE(settlements.reports.empty());
     expectClosedDown();
 }
 

@@ -9,21 +9,8 @@
 // no destroyed tile may have been touched (the fake toolkit fails the test on
 // any dead-ref access).
 //
-// Where each rule is checked:
-// - Anywhere, after every event, however deeply nested: at most one live tile
-//   per value and at most 100 tiles; clearingSteps <= totalSteps; demoMode set
-//   exactly while a demonstration runs.
-// - Only at the top level, between events (no handler on the stack): no move
-//   in flight; every live tile on the 50-pixel grid, one per cell; tiles left
-//   = 100 - clearedTiles and clearedTiles == clearingSteps; "终止清算"
-//   disabled exactly while startTick is 0; tile 100 resting exactly while
-//   the hundred rule counts fewer than three clearings; a running game's step box holds
-//   one line per counted step; no demonstration and no control window left.
-//   Inside a handler these do not hold: a rebuild removes the tiles one by
-//   one while events run (the board is partly gone, the counters still the
-//   old game's, the menu item still enabled), a swap animation leaves its two
-//   tiles between cells, and the final pair's settlement shows its report
-//   with both tiles gone and 99 clearing steps for 100 tiles.
+// The rules checked, anywhere and between handlers, are the game's board
+// rules of support/board_rules.h.
 //
 // Tile events go to live tiles only, as a real toolkit delivers them, but
 // also to a resting (disabled) tile 100, whose clicks the real window gives
@@ -54,17 +41,20 @@
 #include "demo/builtin_solutions.h"
 #include "demo/step_script.h"
 #include "engine/board.h"
-#include "platform/leading_integer.h"
+#include "support/board_rules.h"
 #include "support/fake_toolkit.h"
+#include "support/settlement_log.h"
+#include "support/step_box_keys.h"
 #include "ui/ui_texts.h"
 
 namespace kalvenor {
 namespace {
 
+using testing::kCtrl;
+using testing::kKeyB;
+
 constexpr std::int64_t kDefaultEvents = 100'000;
 constexpr std::array<std::uint64_t, 4> kDefaultSeeds = {20240901, 7, 1919, 424242};
-constexpr int kKeyB = 66;
-constexpr int kCtrl = 1;
 // A message box opened this deep in nested events is answered at once, with
 // nothing done while it is open; the storm's own events are posted for later
 // only from the top level and the first level below it. Events posted for
@@ -627,7 +617,7 @@ private:
         ++tally_.boxes;
         if (text.starts_with("总共走了"))
             ++tally_.settlements;
-        if (text.ends_with("获得了最终的胜利！！！"))
+        if (text.ends_with(testing::kVictoryLine))
             ++tally_.victories;
         note("box: " + firstCharacters(text, 12));
         // The player may do other things while the box is open.
@@ -663,100 +653,21 @@ private:
 
     void checkAnywhere(const std::string& where)
     {
-        const Game& game = app_.game();
-        std::array<int, kTileCount + 1> perValue{};
-        const std::vector<TileRef> tiles = liveTiles();
-        if (tiles.size() > static_cast<std::size_t>(kTileCount))
-            return fail(where, std::to_string(tiles.size()) + " tiles stand");
-        for (const TileRef tile : tiles) {
-            const int value = leadingInteger(tk_.find(tile)->tag);
-            if (value < 1 || value > kTileCount)
-                return fail(where, "a tile of value " + std::to_string(value));
-            if (++perValue[static_cast<std::size_t>(value)] > 1)
-                return fail(where, "two live tiles of value " + std::to_string(value));
-        }
-        if (game.stats.clearingSteps > game.stats.totalSteps)
-            return fail(where, "more clearing steps than steps");
-        if (game.stats.clearedTiles > kTileCount)
-            return fail(where, "more than 100 tiles cleared");
-        if (game.demoMode != app_.player().active())
-            return fail(where, "demoMode set outside a demonstration");
+        if (const auto broken = testing::brokenRuleAnywhere(app_, tk_))
+            return fail(where, *broken);
         if (tk_.deadRefTouches() != 0)
             return fail(where, "a destroyed tile was touched");
     }
 
     void checkTopLevel(const std::string& where)
     {
-        checkAnywhere(where);
-        if (failed())
-            return;
-        const Game& game = app_.game();
-        if (game.engine.busy)
-            return fail(where, "a move is still in flight");
-
-        std::set<std::pair<int, int>> cells;
-        const std::vector<TileRef> tiles = liveTiles();
-        for (const TileRef tile : tiles) {
-            const auto* control = tk_.find(tile);
-            const Rect at = control->rect;
-            const int value = leadingInteger(control->tag);
-            if (control->caption != tileCaption(value))
-                return fail(where, "tile " + control->tag + " is captioned " + control->caption);
-            if (at.left % kTileSize != 0 || at.top % kTileSize != 0 || at.left < 0 || at.top < 0 ||
-                at.left >= kTileSize * kGridSide || at.top >= kTileSize * kGridSide ||
-                at.width != kTileSize || at.height != kTileSize)
-                return fail(where,
-                            "tile " + control->tag + " is off the grid at " + std::to_string(at.left) + "," +
-                                std::to_string(at.top));
-            if (!cells.insert({at.left, at.top}).second)
-                return fail(
-                    where, "two tiles in the cell " + std::to_string(at.left) + "," + std::to_string(at.top));
-        }
-
-        // Tile 100 rests exactly until three clearings without it have followed.
-        const TileRef hundred = findTileByValue(game, kTileCount);
-        if (!hundred.isNull() && tk_.find(hundred)->enabled != (game.engine.hundredCooldown > 2))
-            return fail(where,
-                        std::string("tile 100 is ") + (tk_.find(hundred)->enabled ? "enabled" : "resting") +
-                            " with the hundred rule at " + std::to_string(game.engine.hundredCooldown));
-
-        const GameStats& stats = game.stats;
-        if (static_cast<int>(tiles.size()) != kTileCount - stats.clearedTiles)
-            return fail(where,
-                        std::to_string(tiles.size()) + " tiles left but " +
-                            std::to_string(stats.clearedTiles) + " cleared");
-        if (stats.clearedTiles != stats.clearingSteps)
-            return fail(where,
-                        std::to_string(stats.clearedTiles) + " tiles cleared in " +
-                            std::to_string(stats.clearingSteps) + " clearing steps");
-        if (tk_.menuDisabled(MenuId::Settle) != (stats.startTick == 0))
-            return fail(where,
-                        std::string("终止清算 is ") +
-                            (tk_.menuDisabled(MenuId::Settle) ? "disabled" : "enabled") + " with startTick " +
-                            std::to_string(stats.startTick));
-        if (stats.startTick == 0 && (stats.totalSteps != 0 || stats.clearedTiles != 0))
-            return fail(where, "counters run without a game");
-        if (stats.startTick != 0) {
-            // Every step line ends with CR LF, and only step lines are written.
-            const std::string steps = tk_.stepText();
-            std::int64_t logged = 0;
-            for (std::size_t at = steps.find("\r\n"); at != std::string::npos;
-                 at = steps.find("\r\n", at + 2))
-                ++logged;
-            if (logged != stats.totalSteps)
-                return fail(where,
-                            "the step box holds " + std::to_string(logged) + " lines for " +
-                                std::to_string(stats.totalSteps) + " steps");
-        }
-
-        const DemoPlayer& player = app_.player();
-        if (player.active() || player.state() != DemoState::Idle || game.demoMode)
-            return fail(where, "a demonstration is left over");
+        if (tk_.deadRefTouches() != 0)
+            return fail(where, "a destroyed tile was touched");
+        if (const auto broken = testing::brokenRuleBetweenHandlers(app_, tk_))
+            return fail(where, *broken);
         for (const Ref window : tk_.windowsCreated)
             if (tk_.exists(window))
                 return fail(where, "a control window is left over");
-        if (!player.controlWindow().isNull())
-            return fail(where, "the player still names a control window");
     }
 
     // ---- The end: the program is closed in the middle of something --------------------------

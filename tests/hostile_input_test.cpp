@@ -22,16 +22,20 @@
 #include "demo/step_script.h"
 #include "engine/board.h"
 #include "platform/text_codec.h"
+#include "support/app_rig.h"
 #include "support/fake_toolkit.h"
+#include "support/step_box_keys.h"
+#include "support/table_rows.h"
 #include "ui/ui_texts.h"
 
 namespace kalvenor {
 namespace {
 
 using testing::FakeToolkit;
+using testing::kCtrl;
+using testing::kKeyB;
+using testing::SettlementLog;
 
-constexpr int kKeyB = 66;
-constexpr int kCtrl = 1;
 constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
 // Wall-clock bound of any one replay here, sanitizers included.
 constexpr double kBoundSeconds = 60.0;
@@ -67,38 +71,8 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-class SettlementLog final : public GameObserver {
-public:
-    void settled(const GameStats& stats, int, std::string_view) override { reports.push_back(stats); }
-    std::vector<GameStats> reports;
-};
-
-class LineLog final : public DemoObserver {
-public:
-    void lineSkipped(const StepLine&, Skip) override { ++skipped; }
-    void linePlayed(const StepLine& line, ClickOutcome, ClickOutcome) override
-    {
-        ++played;
-        playedLog += stepLineText(tileCaption(line.first), tileCaption(line.second));
-    }
-    void linesEnded() override {}
-
-    std::int64_t skipped = 0;
-    std::int64_t played = 0;
-    std::string playedLog;
-};
-
-// The game as the player has it, the rules already read on an earlier run.
-class HostileInputTest : public ::testing::Test {
+class HostileInputTest : public ::testing::Test, protected testing::AppRig {
 protected:
-    HostileInputTest()
-    {
-        tk.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
-        app.start();
-        app.game().observer = &settlements;
-        app.player().setObserver(&lines);
-    }
-
     void pressCtrlB(std::string clipboard)
     {
         tk.setClipboardGbk(std::move(clipboard));
@@ -127,11 +101,6 @@ protected:
         EXPECT_FALSE(app.game().demoMode);
         EXPECT_EQ(tk.deadRefTouches(), 0u);
     }
-
-    FakeToolkit tk;
-    Application app{tk};
-    SettlementLog settlements;
-    LineLog lines;
 };
 
 // ---- Clipboards ------------------------------------------------------------------------
@@ -141,8 +110,7 @@ struct Played {
     int clearedTiles;
 };
 
-struct ClipboardCase {
-    const char* name;
+struct ClipboardCase : testing::NamedRow {
     std::function<std::string()> clipboard;
     // Answers to the first prompts; later ones are answered Yes.
     std::vector<int> answers;
@@ -155,11 +123,6 @@ struct ClipboardCase {
     // only has to match what was played.
     bool settlementKnown = true;
 };
-
-void PrintTo(const ClipboardCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 // Eight random bytes per draw.
 std::string randomBytes(std::size_t size, std::uint32_t seed)
@@ -225,23 +188,23 @@ TEST_P(ClipboardTest, EndsAsStatedInBoundedTimeWithNothingLost)
             EXPECT_EQ(shown[i], promptText((*c.prompts)[i])) << "prompt " << i + 1;
     } else {
         // Each line was either prompted or played, up to the first No.
-        EXPECT_EQ(lines.skipped, static_cast<std::int64_t>(shown.size()));
-        EXPECT_EQ(lines.skipped + lines.played, static_cast<std::int64_t>(readStepScript(clipboard).size()));
+        EXPECT_EQ(lines.skipped.size(), shown.size());
+        EXPECT_EQ(lines.skipped.size() + lines.played.size(), readStepScript(clipboard).size());
     }
 
     if (!c.settlementKnown) {
         EXPECT_LE(settlements.reports.size(), 1u);
-        for (const GameStats& report : settlements.reports)
-            EXPECT_LE(report.totalSteps, lines.played);
+        for (const SettlementLog::Report& report : settlements.reports)
+            EXPECT_LE(static_cast<std::size_t>(report.stats.totalSteps), lines.played.size());
     } else if (c.settled) {
         ASSERT_EQ(settlements.reports.size(), 1u);
-        EXPECT_EQ(settlements.reports[0].totalSteps, c.settled->totalSteps);
-        EXPECT_EQ(settlements.reports[0].clearedTiles, c.settled->clearedTiles);
+        EXPECT_EQ(settlements.reports[0].stats.totalSteps, c.settled->totalSteps);
+        EXPECT_EQ(settlements.reports[0].stats.clearedTiles, c.settled->clearedTiles);
         // The step box keeps the replayed game's swaps.
-        EXPECT_EQ(tk.stepText(), lines.playedLog);
+        EXPECT_EQ(tk.stepText(), lines.playedSteps);
     } else {
         EXPECT_TRUE(settlements.reports.empty());
-        if (lines.played == 0) {
+        if (lines.played.empty()) {
             EXPECT_EQ(tk.stepText(), stepsBefore) << "nothing played, nothing written";
         }
     }
@@ -340,16 +303,10 @@ TEST(TextCodecTest, CharactersGbkCannotHoldBecomeQuestionMarks)
 
 // ---- The settings store -------------------------------------------------------------------
 
-struct StoreCase {
-    const char* name;
+struct StoreCase : testing::NamedRow {
     bool readable;
     bool writable;
 };
-
-void PrintTo(const StoreCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class SettingsStoreTest : public ::testing::TestWithParam<StoreCase> {};
 
@@ -429,8 +386,8 @@ TEST(NoNotificationAreaTest, TheGamePlaysFully)
     app.windowRightReleased();
 
     ASSERT_EQ(settlements.reports.size(), 2u);
-    EXPECT_EQ(settlements.reports[0].clearedTiles, 1);
-    EXPECT_EQ(settlements.reports[1].clearedTiles, kTileCount);
+    EXPECT_EQ(settlements.reports[0].stats.clearedTiles, 1);
+    EXPECT_EQ(settlements.reports[1].stats.clearedTiles, kTileCount);
     EXPECT_FALSE(tk.trayPresent());
     EXPECT_GE(tk.refusedIcons, 3) << "each set-up asked for the icon";
     EXPECT_EQ(findTiles(app.game(), 1, kTileCount).size(), static_cast<std::size_t>(kTileCount));
@@ -468,9 +425,9 @@ LongReplay replayLongStepBox(int count)
     EXPECT_EQ(tk.messageBoxCount(), 1u) << "no prompt, only the closing settlement";
     EXPECT_EQ(settlements.reports.size(), 1u);
     if (!settlements.reports.empty()) {
-        EXPECT_EQ(settlements.reports[0].totalSteps, count);
-        EXPECT_EQ(settlements.reports[0].clearingSteps, 1);
-        EXPECT_EQ(settlements.reports[0].clearedTiles, 1);
+        EXPECT_EQ(settlements.reports[0].stats.totalSteps, count);
+        EXPECT_EQ(settlements.reports[0].stats.clearingSteps, 1);
+        EXPECT_EQ(settlements.reports[0].stats.clearedTiles, 1);
     }
     // Nothing lost: the replay wrote the same step box again.
     EXPECT_EQ(tk.stepText(), box);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include "engine/board.h"
 #include "engine/engine_texts.h"
 #include "engine/settlement.h"
+#include "support/board_snapshot.h"
 #include "support/recording_hooks.h"
+#include "ui/tile_effects.h"
 #include "ui/ui_texts.h"
 
 namespace kalvenor {
@@ -19,6 +22,7 @@ namespace {
 using Kind = ClickOutcome::Kind;
 using testing::EngineRig;
 using testing::RecordingHooks;
+using testing::TileState;
 using Calls = std::vector<std::string>;
 
 constexpr int kNoticeFlags = 48 | 4096;
@@ -706,14 +710,45 @@ TEST_F(MoveEngineTest, ClickDuringAMoveIsDroppedByBusy)
     EXPECT_FALSE(game.engine.firstSelected);
 }
 
-struct Interruption {
+// ---- A move overtaken: what can end a game while a move waits in an effect --------------
+
+// Where the move is: the effect it waits in, for a pair of tiles in the
+// middle of a game or for the final pair.
+enum class Moment { Blink, Glide, Flash, FinaleFlash };
+// What overtakes it: a new game confirmed in its box, a settlement, a new
+// game as the effects see it (the move serial alone, tiles kept), the
+// window closed.
+enum class Overtaker { NewGame, Settlement, SerialOnly, Exit };
+
+struct MomentFacts {
     const char* name;
-    bool finalPair;
-    std::int64_t at;
+    std::int64_t at;            // virtual time after the second click
     const char* runningEffect;  // the call the move is waiting in
-    bool settles;               // a settlement rather than "新游戏"
-    int reportedSteps;          // totalSteps the settlement reports
+    int waitMs;                 // the length of each of that effect's waits
+    int stepsSettled;           // totalSteps a settlement then reports
 };
+
+MomentFacts factsOf(Moment moment)
+{
+    switch (moment) {
+    case Moment::Blink: return {"Blink", kInBlink, "blink", 200, 0};
+    case Moment::Glide: return {"Glide", kInAnimation, "animate", 20, 0};
+    case Moment::Flash: return {"Flash", kInFlash, "flash:92:", 100, 1};
+    case Moment::FinaleFlash: return {"FinaleFlash", kInFlash, "flash:10,90:", 100, 1};
+    }
+    return {};
+}
+
+const char* overtakerName(Overtaker by)
+{
+    switch (by) {
+    case Overtaker::NewGame: return "NewGame";
+    case Overtaker::Settlement: return "Settlement";
+    case Overtaker::SerialOnly: return "SerialOnly";
+    case Overtaker::Exit: return "Exit";
+    }
+    return "";
+}
 
 // The effect running now: the last call that is not a sound.
 std::string lastEffect(const Calls& calls)
@@ -724,35 +759,71 @@ std::string lastEffect(const Calls& calls)
     return {};
 }
 
-class InterruptedMoveTest : public ::testing::TestWithParam<Interruption>, protected EngineRig {};
+// The engine's move with the window's own effects behind it.
+class OvertakenMoveTest : public ::testing::TestWithParam<std::tuple<Moment, Overtaker>>,
+                          protected EngineRig {
+protected:
+    OvertakenMoveTest() { hooks.showWith(effects); }
 
-TEST_P(InterruptedMoveTest, NewGameOverTakesTheMoveWhichQuietlyEnds)
+    std::vector<TileState> board() const { return testing::boardSnapshot(game, tk); }
+
+    void overtake(Overtaker by)
+    {
+        switch (by) {
+        case Overtaker::NewGame:
+            tk.queueAnswer(msgbox::ResultOk);
+            confirmNewGame(game);
+            break;
+        case Overtaker::Settlement: settleGame(game); break;
+        case Overtaker::SerialOnly: ++game.engine.moveSerial; break;
+        case Overtaker::Exit: tk.destroy(tk.mainWindow()); break;
+        }
+    }
+
+    TileEffects effects{game};
+};
+
+TEST_P(OvertakenMoveTest, EndsQuietlyAtTheWaitInProgressAndTouchesNothingMore)
 {
-    const Interruption& row = GetParam();
-    const int first = row.finalPair ? 10 : 1;
-    const int second = row.finalPair ? 90 : 91;
-    if (row.finalPair) {
+    const auto [moment, by] = GetParam();
+    const MomentFacts facts = factsOf(moment);
+    const bool finalPair = moment == Moment::FinaleFlash;
+    if (finalPair) {
         keepOnly({10, 90});
         game.stats.clearedTiles = 98;
     }
-    click(first);
+    click(finalPair ? 10 : 1);
 
     std::string effectSeen;
-    postAfter(row.at, [&] {
+    std::vector<TileState> atOvertake;
+    std::size_t titlesAtOvertake = 0;
+    std::int64_t overtakenAt = 0;
+    postAfter(facts.at, [&] {
         effectSeen = lastEffect(hooks.calls());
-        if (row.settles) {
-            settleGame(game);
-        } else {
-            tk.queueAnswer(msgbox::ResultOk);
-            confirmNewGame(game);
-        }
+        overtake(by);
         hooks.clearCalls();
+        atOvertake = board();
+        titlesAtOvertake = tk.titles().size();
+        overtakenAt = tk.uptimeMs();
     });
-    const ClickOutcome outcome = click(second);
+    const ClickOutcome outcome = click(finalPair ? 90 : 91);
 
-    EXPECT_EQ(effectSeen.substr(0, std::string(row.runningEffect).size()), row.runningEffect);
+    // Overtaken in the effect meant, the move ends when the wait in progress
+    // ends (at once for a closed window), and nothing more happens.
+    ASSERT_NE(overtakenAt, 0) << "the move waited";
+    EXPECT_EQ(effectSeen.substr(0, std::string(facts.runningEffect).size()), facts.runningEffect);
     EXPECT_EQ(outcome.kind, Kind::Abandoned);
+    const int slice = 10;
+    const std::int64_t latest = by == Overtaker::Exit ? slice : facts.waitMs + slice;
+    EXPECT_LE(tk.uptimeMs() - overtakenAt, latest) << "it returned when the wait in progress ended";
     EXPECT_TRUE(hooks.calls().empty()) << "the abandoned move went on: " << hooks.calls().front();
+    EXPECT_EQ(board(), atOvertake);
+    EXPECT_EQ(tk.titles().size(), titlesAtOvertake);
+    EXPECT_EQ(tk.deadRefTouches(), 0u);
+    if (by == Overtaker::SerialOnly || by == Overtaker::Exit)
+        return;
+
+    // A new game on a fresh board, settled once if a settlement overtook.
     EXPECT_EQ(tilesLeft(), 100);
     EXPECT_EQ(game.stats.startTick, 0);
     EXPECT_EQ(game.stats.totalSteps, 0);
@@ -761,30 +832,27 @@ TEST_P(InterruptedMoveTest, NewGameOverTakesTheMoveWhichQuietlyEnds)
     EXPECT_TRUE(tk.menuDisabled(MenuId::Settle));
     EXPECT_FALSE(game.engine.busy);
     EXPECT_EQ(tk.titles().back(), texts::kProgramTitle);
-    if (row.settles) {
+    if (by == Overtaker::Settlement) {
         ASSERT_EQ(settlements.reports.size(), 1u);
-        EXPECT_EQ(settlements.reports[0].stats.totalSteps, row.reportedSteps);
+        EXPECT_EQ(settlements.reports[0].stats.totalSteps, facts.stepsSettled);
     } else {
         EXPECT_TRUE(settlements.reports.empty());
     }
-
     // The next click starts a new game on the new board.
     EXPECT_EQ(click(7).kind, Kind::Selected);
     EXPECT_EQ(click(17).kind, Kind::Cleared);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Moments,
-    InterruptedMoveTest,
-    ::testing::Values(Interruption{"NewGameInBlink", false, kInBlink, "blink", false, 0},
-                      Interruption{"NewGameInAnimation", false, kInAnimation, "animate", false, 0},
-                      Interruption{"NewGameInFlash", false, kInFlash, "flash:92:", false, 0},
-                      Interruption{"NewGameInFinaleFlash", true, kInFlash, "flash:10,90:", false, 0},
-                      Interruption{"SettlementInBlink", false, kInBlink, "blink", true, 0},
-                      Interruption{"SettlementInAnimation", false, kInAnimation, "animate", true, 0},
-                      Interruption{"SettlementInFlash", false, kInFlash, "flash:92:", true, 1},
-                      Interruption{"SettlementInFinaleFlash", true, kInFlash, "flash:10,90:", true, 1}),
-    [](const ::testing::TestParamInfo<Interruption>& info) { return std::string(info.param.name); });
+    MomentsAndOvertakers,
+    OvertakenMoveTest,
+    ::testing::Combine(
+        ::testing::Values(Moment::Blink, Moment::Glide, Moment::Flash, Moment::FinaleFlash),
+        ::testing::Values(Overtaker::NewGame, Overtaker::Settlement, Overtaker::SerialOnly, Overtaker::Exit)),
+    [](const ::testing::TestParamInfo<std::tuple<Moment, Overtaker>>& info) {
+        return std::string(factsOf(std::get<0>(info.param)).name) + "By" +
+            overtakerName(std::get<1>(info.param));
+    });
 
 TEST_F(MoveEngineTest, NewGameCancelledDuringAMoveLetsItFinish)
 {

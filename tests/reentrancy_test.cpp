@@ -18,8 +18,10 @@
 #include "demo/step_script.h"
 #include "engine/board.h"
 #include "engine/engine_texts.h"
+#include "support/app_rig.h"
 #include "support/fake_toolkit.h"
 #include "support/recording_hooks.h"
+#include "support/step_box_keys.h"
 #include "ui/tile_effects.h"
 #include "ui/ui_texts.h"
 
@@ -27,6 +29,8 @@ namespace kalvenor {
 namespace {
 
 using testing::FakeToolkit;
+using testing::kCtrl;
+using testing::kKeyB;
 
 // Moments after the second click of a clearing move (virtual milliseconds):
 // the blink waits 3 x 210, the glide 10 x 30, the flash 9 x 110.
@@ -37,49 +41,8 @@ constexpr std::int64_t kInFlash = 1100;
 constexpr std::int64_t kDemoLineMs = 930;
 // Long after any one move.
 constexpr std::int64_t kLater = 100'000;
-constexpr int kKeyB = 66;
-constexpr std::string_view kVictoryLine = "您已消去全部方格，获得了最终的胜利！！！";
-
-class SettlementLog final : public GameObserver {
-public:
-    void settled(const GameStats& stats, int tilesLeft, std::string_view message) override
-    {
-        reports.push_back({stats, tilesLeft, std::string(message)});
-    }
-    struct Report {
-        GameStats stats;
-        int tilesLeft;
-        std::string message;
-        bool victory() const { return message.ends_with(kVictoryLine); }
-    };
-    std::vector<Report> reports;
-};
-
-class LineLog final : public DemoObserver {
-public:
-    void lineSkipped(const StepLine&, Skip) override {}
-    void linePlayed(const StepLine& line, ClickOutcome first, ClickOutcome second) override
-    {
-        played.push_back(line.number);
-        outcomes.push_back({first, second});
-    }
-    void linesEnded() override {}
-    std::vector<int> played;
-    std::vector<std::pair<ClickOutcome, ClickOutcome>> outcomes;
-};
-
-class ReentrancyTest : public ::testing::Test {
+class ReentrancyTest : public ::testing::Test, protected testing::AppRig {
 protected:
-    ReentrancyTest()
-    {
-        tk.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
-        app.start();
-        game().observer = &settlements;
-        app.player().setObserver(&lines);
-    }
-
-    Game& game() { return app.game(); }
-    DemoPlayer& player() { return app.player(); }
     TileRef tile(int value) { return findTileByValue(game(), value); }
     int tilesLeft() { return static_cast<int>(findTiles(game(), 1, kTileCount).size()); }
 
@@ -139,11 +102,6 @@ protected:
     }
 
     void TearDown() override { EXPECT_EQ(tk.deadRefTouches(), 0u); }
-
-    FakeToolkit tk;
-    Application app{tk};
-    SettlementLog settlements;
-    LineLog lines;
 };
 
 // ---- During a player's move ----------------------------------------------------------------
@@ -593,9 +551,9 @@ TEST_F(ReentrancyTest, RightClickOnTheDemonstrationsSelectedTileCancelsIt)
     });
     player().playScript("5,5\r\n1,91");
 
-    ASSERT_EQ(lines.outcomes.size(), 2u);
-    EXPECT_EQ(lines.outcomes[1].first.kind, ClickOutcome::Kind::Selected);
-    EXPECT_EQ(lines.outcomes[1].second.kind, ClickOutcome::Kind::Cleared);
+    ASSERT_EQ(lines.played.size(), 2u);
+    EXPECT_EQ(lines.played[1].first.kind, ClickOutcome::Kind::Selected);
+    EXPECT_EQ(lines.played[1].second.kind, ClickOutcome::Kind::Cleared);
     expectNoDemonstration();
 }
 
@@ -618,8 +576,8 @@ TEST_F(ReentrancyTest, CtrlBDuringADemonstrationIsRefused)
 {
     tk.setClipboardGbk("1,91");
     at(kInBlink, [this] {
-        app.stepBoxKeyDown(kKeyB, 1);
-        app.stepBoxKeyDown(kKeyB, 1);
+        app.stepBoxKeyDown(kKeyB, kCtrl);
+        app.stepBoxKeyDown(kKeyB, kCtrl);
     });
     pick(MenuId::Solution2);
 

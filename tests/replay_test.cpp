@@ -17,14 +17,14 @@
 #include "engine/board.h"
 #include "engine/engine_texts.h"
 #include "platform/text_codec.h"
+#include "support/settlement_log.h"
+#include "support/table_rows.h"
 #include "ui/ui_texts.h"
 
 namespace kalvenor {
 namespace {
 
 using nlohmann::json;
-
-constexpr std::string_view kVictoryLine = "\r\n\r\n您已消去全部方格，获得了最终的胜利！！！";
 
 std::vector<std::string> splitLines(std::string_view script)
 {
@@ -164,7 +164,7 @@ TEST(ReplayJsonTest, MixedScriptGivesItsObjectsInOrder)
                     {"victory", true}}));
     const std::string message = settlement.at("message");
     EXPECT_TRUE(message.starts_with(firstSentence(101, 99, 100, 0))) << message;
-    EXPECT_TRUE(message.ends_with(kVictoryLine));
+    EXPECT_TRUE(message.ends_with(testing::kVictoryLine));
 
     EXPECT_EQ(objects[lineCount + 1],
               (json{{"end",
@@ -217,15 +217,9 @@ TEST(ReplayRecordTest, HundredRestingShowsInTheEndRecord)
 
 // ---- The built-in solutions ----------------------------------------------------------
 
-struct SolutionCase {
-    int number;
+struct SolutionCase : testing::SolutionRow {
     int totalSteps;
 };
-
-void PrintTo(const SolutionCase& c, std::ostream* os)
-{
-    *os << "solution " << c.number;
-}
 
 class ReplaySolutionTest : public ::testing::TestWithParam<SolutionCase> {};
 
@@ -257,17 +251,11 @@ INSTANTIATE_TEST_SUITE_P(Solutions,
 
 // ---- Prompts ---------------------------------------------------------------------------
 
-struct StopCase {
-    const char* name;
+struct StopCase : testing::NamedRow {
     bool stopOnError;
     std::vector<std::string> expected;  // record kinds: "line", "skip", "end", "settlement"
     int settledSteps;
 };
-
-void PrintTo(const StopCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 std::string kindOf(const ReplayRecord& record)
 {
@@ -302,18 +290,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Input encodings -------------------------------------------------------------------
 
-struct EncodingCase {
-    const char* name;
+struct EncodingCase : testing::NamedRow {
     std::string input;
     ScriptEncoding encoding;
     std::string text;  // the line as the record shows it
     bool played;
 };
-
-void PrintTo(const EncodingCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class InputEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
 
@@ -391,15 +373,9 @@ TEST(ReplayTextTest, ControlCharactersOfALineAreShownAsQuestionMarks)
 
 // ---- Scripts no one would write --------------------------------------------------------
 
-struct HostileCase {
-    const char* name;
+struct HostileCase : testing::NamedRow {
     std::string (*make)();
 };
-
-void PrintTo(const HostileCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 std::string randomBytes()
 {

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "engine/board.h"
+#include "support/board_snapshot.h"
 #include "support/fake_toolkit.h"
+#include "support/toolkit_printing.h"
 #include "ui/pause.h"
 #include "ui/ui_texts.h"
 
@@ -20,36 +22,11 @@ namespace kalvenor {
 namespace {
 
 using testing::FakeToolkit;
-
-}  // namespace
-
-// Readable failure messages for the toolkit's value types.
-void PrintTo(Point p, std::ostream* os)
-{
-    *os << "(" << p.x << ", " << p.y << ")";
-}
-void PrintTo(Rect r, std::ostream* os)
-{
-    *os << "(" << r.left << ", " << r.top << ", " << r.width << " x " << r.height << ")";
-}
-void PrintTo(Colour c, std::ostream* os)
-{
-    *os << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-void PrintTo(const GradientStops& s, std::ostream* os)
-{
-    PrintTo(s.c1, os);
-    *os << " / ";
-    PrintTo(s.c2, os);
-    *os << " / ";
-    PrintTo(s.c3, os);
-}
-
-namespace {
+using testing::TileState;
 
 // The engine's side of the hooks, reduced to what the effects use: the
 // sounds they ask for are recorded.
-class RecordingHooks final : public GameHooks {
+class SoundRecorder final : public GameHooks {
 public:
     std::vector<Clip> effects;
 
@@ -96,22 +73,13 @@ std::vector<T> distinctRuns(const std::vector<T>& samples)
     return runs;
 }
 
-struct TileState {
-    Rect rect;
-    BorderStyle border = BorderStyle::ThinSunken;
-    GradientStops stops;
-    std::uint64_t z = 0;
-    friend bool operator==(const TileState&, const TileState&) = default;
-};
-
 struct Look {
     BorderStyle border = BorderStyle::ThinSunken;
     GradientStops stops;
     friend bool operator==(const Look&, const Look&) = default;
-    friend void PrintTo(const Look& look, std::ostream* os)
+    friend std::ostream& operator<<(std::ostream& os, const Look& look)
     {
-        *os << "border " << static_cast<int>(look.border) << ", ";
-        kalvenor::PrintTo(look.stops, os);
+        return os << "border " << static_cast<int>(look.border) << ", " << look.stops;
     }
 };
 
@@ -137,19 +105,10 @@ protected:
         game.engine.clickedTile = tile(second);
     }
 
-    // Every live tile's state, in value order (dead tiles leave no entry).
-    std::vector<TileState> board() const
-    {
-        std::vector<TileState> states;
-        for (TileRef t : findTiles(game, 1, kTileCount)) {
-            const auto* record = tk.find(t);
-            states.push_back({record->rect, record->border, record->stops, record->z});
-        }
-        return states;
-    }
+    std::vector<TileState> board() const { return testing::boardSnapshot(game, tk); }
 
     FakeToolkit tk;
-    RecordingHooks hooks;
+    SoundRecorder hooks;
     Game game{tk, hooks};
     TileEffects effects{game};
 };
@@ -532,7 +491,7 @@ public:
 TEST(RandomColourTest, ReseedsThenDrawsRedGreenBlue)
 {
     RandomLogToolkit tk;
-    RecordingHooks hooks;
+    SoundRecorder hooks;
     Game game{tk, hooks};
     TileEffects effects{game};
 
@@ -572,105 +531,6 @@ TEST_F(TileEffectsTest, PauseLastsOneSliceLongerAndProcessesEventsAfterEachSlice
     EXPECT_TRUE(ran);
     EXPECT_EQ(tk.processEventsCalls() - calls, elapsed / 10);
 }
-
-// ---------------------------------------------------------------- overtaken effects
-
-enum class Effect { Blink, Animate, Flash, FlashBoth };
-enum class Overtaker { NewGame, NewGameTilesKept, Exit };
-
-struct OvertakeCase {
-    const char* name;
-    Effect effect;
-    Overtaker by;
-};
-
-// The length of the effect's waits: a new game is noticed when the wait in
-// progress ends; an exit ends the wait at once.
-int waitOf(Effect effect)
-{
-    switch (effect) {
-    case Effect::Blink: return 200;
-    case Effect::Animate: return 20;
-    case Effect::Flash:
-    case Effect::FlashBoth: return 100;
-    }
-    return 0;
-}
-
-class OvertakenEffectTest : public TileEffectsTest, public ::testing::WithParamInterface<OvertakeCase> {
-protected:
-    void run(Effect effect)
-    {
-        switch (effect) {
-        case Effect::Blink: effects.swapBlink(); break;
-        case Effect::Animate: effects.animateSwap(); break;
-        case Effect::Flash: effects.clearingFlash(tile(92), "01 + 91 = 92", tile(3), false); break;
-        case Effect::FlashBoth: effects.clearingFlash(tile(1), texts::kProgramTitle, tile(91), true); break;
-        }
-    }
-};
-
-TEST_P(OvertakenEffectTest, StopsAndTouchesNothingMore)
-{
-    const OvertakeCase& c = GetParam();
-    choosePair(1, 91);
-    if (c.effect == Effect::Blink) {
-        effects.setTileLook(tile(1), true);
-        effects.setTileLook(tile(91), true);
-    }
-    const std::vector<TileRef> involved{tile(1), tile(91), tile(92)};
-    const std::string newTitle = "a new game";
-
-    std::vector<TileState> atOvertake;
-    std::size_t titlesAtOvertake = 0;
-    std::int64_t overtakenAt = 0;
-    // Halfway into the first wait of any of the effects.
-    tk.postAt(tk.uptimeMs() + 15, [&] {
-        overtakenAt = tk.uptimeMs();
-        switch (c.by) {
-        case Overtaker::NewGame:
-            ++game.engine.moveSerial;
-            for (TileRef t : involved)
-                destroyTile(game, t);
-            tk.setCaption(tk.mainWindow(), newTitle);
-            break;
-        case Overtaker::NewGameTilesKept: ++game.engine.moveSerial; break;
-        case Overtaker::Exit: tk.destroy(tk.mainWindow()); break;
-        }
-        atOvertake = board();
-        titlesAtOvertake = tk.titles().size();
-    });
-
-    run(c.effect);
-
-    ASSERT_NE(overtakenAt, 0) << "the effect waited";
-    const int slice = 10;
-    const std::int64_t latest = c.by == Overtaker::Exit ? slice : waitOf(c.effect) + slice;
-    EXPECT_LE(tk.uptimeMs() - overtakenAt, latest) << "it returned when the wait in progress ended";
-    EXPECT_EQ(tk.deadRefTouches(), 0u);
-    EXPECT_EQ(board(), atOvertake);
-    EXPECT_EQ(tk.titles().size(), titlesAtOvertake);
-    if (c.by == Overtaker::NewGame) {
-        EXPECT_EQ(tk.caption(tk.mainWindow()), newTitle);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Effects,
-    OvertakenEffectTest,
-    ::testing::Values(OvertakeCase{"BlinkByNewGame", Effect::Blink, Overtaker::NewGame},
-                      OvertakeCase{"BlinkBySerialOnly", Effect::Blink, Overtaker::NewGameTilesKept},
-                      OvertakeCase{"BlinkByExit", Effect::Blink, Overtaker::Exit},
-                      OvertakeCase{"AnimateByNewGame", Effect::Animate, Overtaker::NewGame},
-                      OvertakeCase{"AnimateBySerialOnly", Effect::Animate, Overtaker::NewGameTilesKept},
-                      OvertakeCase{"AnimateByExit", Effect::Animate, Overtaker::Exit},
-                      OvertakeCase{"FlashByNewGame", Effect::Flash, Overtaker::NewGame},
-                      OvertakeCase{"FlashBySerialOnly", Effect::Flash, Overtaker::NewGameTilesKept},
-                      OvertakeCase{"FlashByExit", Effect::Flash, Overtaker::Exit},
-                      OvertakeCase{"FlashBothByNewGame", Effect::FlashBoth, Overtaker::NewGame},
-                      OvertakeCase{"FlashBothBySerialOnly", Effect::FlashBoth, Overtaker::NewGameTilesKept},
-                      OvertakeCase{"FlashBothByExit", Effect::FlashBoth, Overtaker::Exit}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kalvenor

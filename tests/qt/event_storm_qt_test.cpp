@@ -4,8 +4,8 @@
 // pause and stop buttons, the popup menu picked at random, message boxes
 // answered at random. A timer delivers the events, so they arrive between
 // handlers and inside the game's waits, boxes and menus alike. The game's
-// rules are checked after each event: everywhere, one live tile per value;
-// between handlers, a consistent board (see tests/event_storm_test.cpp for
+// board rules (support/board_rules.h) are checked after each event: the first
+// tier everywhere, both between handlers (see tests/event_storm_test.cpp for
 // the full storm over the in-memory toolkit).
 
 #include <QAbstractButton>
@@ -20,10 +20,8 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <array>
 #include <cstdint>
 #include <random>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,12 +31,12 @@
 #include "demo/demo_player.h"
 #include "demo/step_script.h"
 #include "engine/board.h"
-#include "platform/leading_integer.h"
 #include "platform/qt/demo_control_window.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/settings_store.h"
 #include "platform/qt/tile_widget.h"
+#include "support/board_rules.h"
 #include "ui/ui_texts.h"
 
 using namespace kalvenor;
@@ -327,41 +325,14 @@ private:
 
     void checkAnywhere(const QString& where)
     {
-        std::array<int, kTileCount + 1> perValue{};
-        const std::vector<TileRef> tiles = findTiles(app_.game(), 1, kTileCount);
-        for (const TileRef tile : tiles) {
-            const int value = leadingInteger(tk_.tag(tile));
-            if (value < 1 || value > kTileCount || ++perValue[static_cast<std::size_t>(value)] > 1)
-                return fail(where, QStringLiteral("two live tiles of value %1").arg(value));
-        }
-        const GameStats& stats = app_.game().stats;
-        if (stats.clearingSteps > stats.totalSteps)
-            return fail(where, QStringLiteral("more clearing steps than steps"));
+        if (const auto broken = kalvenor::testing::brokenRuleAnywhere(app_, tk_))
+            return fail(where, QString::fromStdString(*broken));
     }
 
     void checkBetweenHandlers(const QString& where)
     {
-        checkAnywhere(where);
-        const Game& game = app_.game();
-        if (game.engine.busy)
-            return fail(where, QStringLiteral("a move is still in flight"));
-        std::set<std::pair<int, int>> cells;
-        const std::vector<TileRef> tiles = findTiles(game, 1, kTileCount);
-        for (const TileRef tile : tiles) {
-            const Rect r = tk_.geometry(tile);
-            if (r.left % kTileSize != 0 || r.top % kTileSize != 0 || !cells.insert({r.left, r.top}).second)
-                return fail(where, QStringLiteral("a tile off its cell at %1,%2").arg(r.left).arg(r.top));
-        }
-        if (static_cast<int>(tiles.size()) != kTileCount - game.stats.clearedTiles)
-            return fail(
-                where,
-                QStringLiteral("%1 tiles left, %2 cleared").arg(tiles.size()).arg(game.stats.clearedTiles));
-        if (game.stats.clearedTiles != game.stats.clearingSteps)
-            return fail(where, QStringLiteral("cleared tiles and clearing steps differ"));
-        if (tk_.menuDisabled(MenuId::Settle) != (game.stats.startTick == 0))
-            return fail(where, QStringLiteral("终止清算 does not follow the clock"));
-        if (app_.player().active() || game.demoMode || app_.player().state() != DemoState::Idle)
-            return fail(where, QStringLiteral("a demonstration is left over"));
+        if (const auto broken = kalvenor::testing::brokenRuleBetweenHandlers(app_, tk_))
+            return fail(where, QString::fromStdString(*broken));
         if (controlWindow() != nullptr)
             return fail(where, QStringLiteral("a control window is left over"));
     }

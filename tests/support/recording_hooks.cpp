@@ -7,6 +7,7 @@
 
 #include "engine/board.h"
 #include "ui/pause.h"
+#include "ui/tile_effects.h"
 #include "ui/ui_texts.h"
 
 namespace kalvenor {
@@ -114,12 +115,16 @@ void RecordingHooks::playClipDirect(Clip clip)
 void RecordingHooks::setTileLook(TileRef tile, bool selected)
 {
     record("look:" + valueText(tile) + (selected ? ":selected" : ":normal"));
+    if (effects_ != nullptr)
+        return effects_->setTileLook(tile, selected);
     applyLook(tile, selected);
 }
 
 void RecordingHooks::swapBlink()
 {
     record("blink");
+    if (effects_ != nullptr)
+        return effects_->swapBlink();
     const std::uint64_t serial = game_->engine.moveSerial;
     playEffect(Clip::Swap);
     for (const bool selected : {false, true, false}) {
@@ -133,6 +138,8 @@ void RecordingHooks::swapBlink()
 void RecordingHooks::animateSwap()
 {
     record("animate");
+    if (effects_ != nullptr)
+        return effects_->animateSwap();
     const std::uint64_t serial = game_->engine.moveSerial;
     for (int frame = 0; frame < kAnimationFrames; ++frame)
         if (!waitStillCurrent(kAnimationWaitMs, serial))
@@ -149,6 +156,8 @@ void RecordingHooks::clearingFlash(TileRef first, std::string_view text, TileRef
     if (both)
         values += "," + valueText(second);
     record("flash:" + values + ":" + std::string(text));
+    if (effects_ != nullptr)
+        return effects_->clearingFlash(first, text, second, both);
     const std::uint64_t serial = game_->engine.moveSerial;
     tk_.setCaption(tk_.mainWindow(), text);
     for (int wait = 0; wait < kFlashWaits; ++wait)

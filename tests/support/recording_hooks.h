@@ -14,6 +14,8 @@
 //   "popup", "setup"          showPopupMenu, setUpMainWindow
 // The blink plays its swap sound through playEffect, so "blink" is followed by
 // "effect:Swap"; the looks and waits inside an effect are not recorded.
+// Given the window's own TileEffects (showWith), the looks and the three
+// effects are recorded and then run by it instead of the stand-in.
 
 #include <cstdint>
 #include <functional>
@@ -26,8 +28,11 @@
 #include "engine/game.h"
 #include "engine/move_engine.h"
 #include "support/fake_toolkit.h"
+#include "support/settlement_log.h"
 
 namespace kalvenor {
+
+class TileEffects;
 
 // Readable outcomes in test failures.
 std::string_view kindName(ClickOutcome::Kind kind);
@@ -50,6 +55,8 @@ public:
     explicit RecordingHooks(Toolkit& tk) : tk_(tk) {}
     // The game whose engine state the effects read; set once the game exists.
     void attach(Game& game) { game_ = &game; }
+    // Looks and effects from now on shown by `effects`, as in the game.
+    void showWith(TileEffects& effects) { effects_ = &effects; }
 
     const std::vector<std::string>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
@@ -77,24 +84,8 @@ private:
 
     Toolkit& tk_;
     Game* game_ = nullptr;
+    TileEffects* effects_ = nullptr;
     std::vector<std::string> calls_;
-};
-
-// What each settlement reported, captured before its message box shows.
-class SettlementLog final : public GameObserver {
-public:
-    struct Report {
-        GameStats stats;
-        int tilesLeft = 0;
-        std::string message;
-    };
-
-    void settled(const GameStats& stats, int tilesLeft, std::string_view message) override
-    {
-        reports.push_back({stats, tilesLeft, std::string(message)});
-    }
-
-    std::vector<Report> reports;
 };
 
 // A game on the fake toolkit with a fresh board, the settlement menu item

@@ -1,0 +1,15 @@
+#include "support/app_rig.h"
+
+#include "ui/ui_texts.h"
+
+namespace kalvenor::testing {
+
+AppRig::AppRig()
+{
+    tk.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
+    app.start();
+    game().observer = &settlements;
+    player().setObserver(&lines);
+}
+
+}  // namespace kalvenor::testing
