@@ -23,6 +23,7 @@
 #include "platform/headless/headless_toolkit.h"
 #include "support/board_rules.h"
 #include "support/step_box_keys.h"
+#include "support/watching_toolkit.h"
 #include "ui/ui_texts.h"
 
 namespace {
@@ -67,9 +68,8 @@ private:
     std::abort();
 }
 
-// The in-memory toolkit, told of every control window the game creates, with
-// every touch of a dead ref fatal.
-class FuzzToolkit : public HeadlessToolkit {
+// The in-memory toolkit, with every touch of a dead ref fatal.
+class FuzzToolkit : public testing::WatchingToolkit<HeadlessToolkit> {
 public:
     FuzzToolkit()
     {
@@ -77,23 +77,6 @@ public:
             broken("in the toolkit", std::string(operation) + " on a dead ref");
         };
     }
-
-    Ref createWindow(Form form) override
-    {
-        const Ref window = HeadlessToolkit::createWindow(form);
-        windowsCreated.push_back(window);
-        return window;
-    }
-
-    void processEvents() override
-    {
-        HeadlessToolkit::processEvents();
-        if (whenIdle && pendingEvents() == 0)
-            whenIdle();
-    }
-
-    std::vector<Ref> windowsCreated;
-    std::function<void()> whenIdle;
 };
 
 enum class Action {
@@ -257,9 +240,8 @@ private:
             return;
         if (const auto rule = testing::brokenRuleBetweenHandlers(app_, tk_))
             broken(where, *rule);
-        for (const Ref window : tk_.windowsCreated)
-            if (tk_.exists(window))
-                broken(where, "a control window is left over");
+        if (tk_.controlWindowLeft())
+            broken(where, "a control window is left over");
     }
 
     // The player closes the window; nothing of the game may outlive it.

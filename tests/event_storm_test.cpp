@@ -45,6 +45,7 @@
 #include "support/fake_toolkit.h"
 #include "support/settlement_log.h"
 #include "support/step_box_keys.h"
+#include "support/watching_toolkit.h"
 #include "ui/ui_texts.h"
 
 namespace kalvenor {
@@ -86,27 +87,7 @@ std::int64_t stormEvents()
     return events ? static_cast<std::int64_t>(*events) : kDefaultEvents;
 }
 
-// The fake toolkit, told of every control window the game creates, and with a
-// player who comes back to a paused demonstration when nothing else happens.
-class StormToolkit : public testing::FakeToolkit {
-public:
-    Ref createWindow(Form form) override
-    {
-        const Ref window = FakeToolkit::createWindow(form);
-        windowsCreated.push_back(window);
-        return window;
-    }
-
-    void processEvents() override
-    {
-        FakeToolkit::processEvents();
-        if (whenIdle && pendingEvents() == 0)
-            whenIdle();
-    }
-
-    std::vector<Ref> windowsCreated;
-    std::function<void()> whenIdle;
-};
+using StormToolkit = testing::WatchingToolkit<testing::FakeToolkit>;
 
 enum class Action {
     LeftClick,
@@ -665,9 +646,8 @@ private:
             return fail(where, "a destroyed tile was touched");
         if (const auto broken = testing::brokenRuleBetweenHandlers(app_, tk_))
             return fail(where, *broken);
-        for (const Ref window : tk_.windowsCreated)
-            if (tk_.exists(window))
-                return fail(where, "a control window is left over");
+        if (tk_.controlWindowLeft())
+            return fail(where, "a control window is left over");
     }
 
     // ---- The end: the program is closed in the middle of something --------------------------

@@ -824,12 +824,7 @@ TEST_P(OvertakenMoveTest, EndsQuietlyAtTheWaitInProgressAndTouchesNothingMore)
         return;
 
     // A new game on a fresh board, settled once if a settlement overtook.
-    EXPECT_EQ(tilesLeft(), 100);
-    EXPECT_EQ(game.stats.startTick, 0);
-    EXPECT_EQ(game.stats.totalSteps, 0);
-    EXPECT_EQ(game.stats.clearingSteps, 0);
-    EXPECT_EQ(game.stats.clearedTiles, 0);
-    EXPECT_TRUE(tk.menuDisabled(MenuId::Settle));
+    expectFreshGame();
     EXPECT_FALSE(game.engine.busy);
     EXPECT_EQ(tk.titles().back(), texts::kProgramTitle);
     if (by == Overtaker::Settlement) {

@@ -162,17 +162,6 @@ protected:
         tk.setMenuDisabled(MenuId::Settle, false);
         tk.sleepMs(static_cast<int>(playedMs));
     }
-
-    void expectFreshGame()
-    {
-        EXPECT_EQ(tilesLeft(), 100);
-        EXPECT_EQ(game.stats.startTick, 0);
-        EXPECT_EQ(game.stats.totalSteps, 0);
-        EXPECT_EQ(game.stats.clearingSteps, 0);
-        EXPECT_EQ(game.stats.clearedTiles, 0);
-        EXPECT_TRUE(tk.menuDisabled(MenuId::Settle));
-        EXPECT_EQ(game.engine.hundredCooldown, 3);
-    }
 };
 
 TEST_F(SettlementTest, MenuSettlementWithSevenClearedReportsNinetyThreeLeft)

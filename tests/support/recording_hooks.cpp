@@ -205,6 +205,17 @@ int EngineRig::tilesLeft() const
     return static_cast<int>(findTiles(game, 1, 100).size());
 }
 
+void EngineRig::expectFreshGame() const
+{
+    EXPECT_EQ(tilesLeft(), kTileCount);
+    EXPECT_EQ(game.stats.startTick, 0);
+    EXPECT_EQ(game.stats.totalSteps, 0);
+    EXPECT_EQ(game.stats.clearingSteps, 0);
+    EXPECT_EQ(game.stats.clearedTiles, 0);
+    EXPECT_TRUE(tk.menuDisabled(MenuId::Settle));
+    EXPECT_EQ(game.engine.hundredCooldown, kFreshHundredCooldown);
+}
+
 ClickOutcome EngineRig::click(int value)
 {
     const TileRef t = tile(value);

@@ -105,6 +105,9 @@ public:
     TileRef tile(int value) const;
     Point place(int value) const;
     int tilesLeft() const;
+    // Expects a game not yet begun on a whole board: counters at zero, the
+    // settlement item grayed, tile 100 free.
+    void expectFreshGame() const;
     // A left or right click on the tile of `value` by the player.
     ClickOutcome click(int value);
     void rightClick(int value);
