@@ -364,7 +364,30 @@ TEST_P(PromptTextTest, QuotesTheLineNumberAndTheLineAsWritten)
     EXPECT_EQ(lines.skipped.size(), c.prompts.size());
 }
 
+// With no one observing the lines (the game itself), the player keeps only
+// the beginning of each line for its prompt; the prompts read the same.
+TEST_P(PromptTextTest, TheGameWithNoObserverQuotesAlike)
+{
+    const PromptCase& c = GetParam();
+    player().setObserver(nullptr);
+    player().playScript(c.script);
+
+    std::vector<std::string> prompts;
+    for (const auto& box : tk.messageBoxes())
+        if ((box.flags & 7) == msgbox::YesNo)
+            prompts.push_back(box.text);
+    EXPECT_EQ(prompts, c.prompts);
+}
+
 const std::string kQuestion = "\r\n\r\n请问是否继续自动演示？(继续则忽略此步)";
+
+std::string repeated(std::string_view text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Prompts,
@@ -399,6 +422,13 @@ INSTANTIATE_TEST_SUITE_P(
                    utf8ToGbk("0," + std::string(37, '5') + "五六七"),
                    {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：0," + std::string(37, '5') + "五…" +
                     kQuestion}},
+        PromptCase{"FortyTwoByteCharactersQuotedWhole",
+                   utf8ToGbk(repeated("五", 40)),
+                   {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：" + repeated("五", 40) + kQuestion}},
+        PromptCase{
+            "OneByteMoreAfterFortyTwoByteCharacters",
+            utf8ToGbk(repeated("五", 40) + "x"),
+            {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：" + repeated("五", 40) + "…" + kQuestion}},
         PromptCase{"ControlCharactersShowAsBlanks",
                    std::string("1,101\n91,11\t\0x", 14),
                    {"第 1 步出错(数字超出范围，最小值 1；最大值 100)：1,101 91,11  x" + kQuestion}}),

@@ -279,6 +279,25 @@ TEST_P(ReadStepScriptTest, TheReaderGivesTheSameLinesOneAtATime)
     EXPECT_FALSE(reader.next().has_value()) << "a used-up reader stays used up";
 }
 
+// A reader that keeps only the first bytes of each line reads the same
+// values from the whole line.
+TEST_P(ReadStepScriptTest, ABoundedReaderKeepsTheBeginningOfEachLine)
+{
+    constexpr std::size_t kKept = 3;
+    const ScriptCase& c = GetParam();
+    StepScriptReader reader(c.script, kKept);
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        const std::optional<StepLine> line = reader.next();
+        ASSERT_TRUE(line.has_value());
+        EXPECT_EQ(line->text, c.lines[i].text.substr(0, kKept));
+        EXPECT_EQ(line->first, c.lines[i].first);
+        EXPECT_EQ(line->second, c.lines[i].second);
+        EXPECT_EQ(line->inRange, c.lines[i].inRange);
+    }
+    EXPECT_FALSE(reader.next().has_value());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scripts,
     ReadStepScriptTest,
@@ -473,6 +492,28 @@ TEST(ReadStepScriptLarge, TenMegabytesOfRandomBytes)
     const std::string joined = joinLines(lines);
     const bool endsWithBreak = text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
     EXPECT_EQ(joined, endsWithBreak ? text.substr(0, text.size() - 2) : text);
+}
+
+// Lines are scanned several bytes at a time; wherever the bytes fall, a lead
+// byte still takes the CR after it as its trail, and a line break is found
+// wherever it stands.
+TEST(ReadStepScriptLarge, LineBreaksAndTwoByteCharactersAtEveryOffset)
+{
+    for (std::size_t offset = 0; offset < 20; ++offset) {
+        SCOPED_TRACE("offset " + std::to_string(offset));
+        const std::string first = std::string(offset, ' ') +
+            "1,9\x81\x0D\x0A"
+            "1";
+        const std::string second = std::string(offset, '0') + "2,3" + std::string(offset, ' ');
+        const std::vector<StepLine> lines = readStepScript(first + "\r\n" + second);
+        ASSERT_EQ(lines.size(), 2U);
+        EXPECT_EQ(lines[0].text, first);
+        EXPECT_EQ(lines[0].first, 1);
+        EXPECT_EQ(lines[0].second, 9);
+        EXPECT_EQ(lines[1].text, second);
+        EXPECT_EQ(lines[1].first, 2);
+        EXPECT_EQ(lines[1].second, 3);
+    }
 }
 
 TEST(ReadStepScriptLarge, OneHugeLine)

@@ -5,12 +5,13 @@
 # Usage: tools/soak.sh [MINUTES] [BUILD_DIR]
 #   MINUTES defaults to 10, BUILD_DIR to ./build. Needs the game, the tools
 #   wm_ping and clipboard_owner (ninja -C BUILD_DIR kalvenor wm_ping
-#   clipboard_owner), Xvfb, openbox, xdotool, xwininfo (x11-utils); trayer
+#   clipboard_owner), Xvfb, openbox, xdotool, xwininfo and xprop (x11-utils); trayer
 #   when installed. SEED=N repeats a run's choice of input.
 #
 # The input: left clicks on tiles, right clicks (cancellations, the popup menu
 # on the free surface) and clicks into the open menu, hovering, Return for
-# message boxes, clicks on the demonstration's control window, Ctrl+B in the
+# the message box in front (as a player answers it) or whatever has the focus,
+# clicks on the demonstration's control window, Ctrl+B in the
 # step box with clipboards of every kind: solutions, garbage, a 1 MiB line,
 # and an owner that never answers. The game pings: wm_ping sends _NET_WM_PING
 # to the main window every 100 ms, as a window manager does, and waits for
@@ -18,7 +19,11 @@
 # "退出" or "退出程序") is started again; one that dies of a signal is a crash.
 #
 # Reports, every 30 s and at the end: resident memory, open descriptors and
-# threads of the game, and the longest unanswered ping.
+# threads of the game, the message boxes open, and the longest unanswered ping.
+# The game's boxes leave the board usable, so clicks on a selected tile open
+# box upon box; each open box holds about 180 kB (its window's shared image
+# with the X server, its widgets, a nested event loop), given back when it
+# closes. Read the memory together with the boxes open.
 
 set -euo pipefail
 
@@ -36,7 +41,7 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb openbox xdotool xwininfo xdpyinfo; do
+for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 for program in "$GAME" "$PINGER" "$OWNER"; do
@@ -88,6 +93,7 @@ LONGEST_PING=0
 PINGS=0
 MAX_RSS=0
 MAX_FDS=0
+MAX_BOXES=0
 FIRST_RSS=
 LAST_RSS=0
 LAST_FDS=0
@@ -101,6 +107,16 @@ main_window() {
         if xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 564'; then
             echo "$id"
             return
+        fi
+    done
+}
+
+# The game's message boxes on the screen: its windows kept above the others.
+open_boxes() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
+        if xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; then
+            echo "$id"
         fi
     done
 }
@@ -193,7 +209,13 @@ random_action() {
     elif ((roll < 62)); then
         xdotool mousemove $((WX + RANDOM % 564)) $((WY + RANDOM % 500)) 2>/dev/null || true
     elif ((roll < 72)); then
-        xdotool key Return 2>/dev/null || true
+        local box
+        box=$(open_boxes | tail -n1)
+        if [[ -n $box ]]; then
+            xdotool windowactivate --sync "$box" key Return 2>/dev/null || true
+        else
+            xdotool key Return 2>/dev/null || true
+        fi
     elif ((roll < 80)); then
         # Into an open popup menu, or a message box, or the control window
         # below the main window.
@@ -220,9 +242,11 @@ sample() {
     LAST_FDS=$fds
     ((rss > MAX_RSS)) && MAX_RSS=$rss
     ((fds > MAX_FDS)) && MAX_FDS=$fds
-    local ping
+    local ping boxes
+    boxes=$(open_boxes | wc -l)
+    ((boxes > MAX_BOXES)) && MAX_BOXES=$boxes
     ping=$(awk '/longest_unanswered_ms/ { v = $7 } END { print v + 0 }' "$WORK/ping.log" 2>/dev/null)
-    echo "t=$((SECONDS))s pid $GAME_PID rss ${rss} kB fds $fds threads $threads longest ping ${ping} ms (this run)"
+    echo "t=$((SECONDS))s pid $GAME_PID rss ${rss} kB fds $fds threads $threads boxes $boxes longest ping ${ping} ms (this run)"
 }
 
 echo "soak.sh: $MINUTES min, seed $SEED, display $DISPLAY"
@@ -252,7 +276,7 @@ if [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null; then
     GAME_PID=
 fi
 echo "soak.sh: ${MINUTES} min, seed $SEED: $ACTIONS actions ($CTRL_B Ctrl+B), starts $STARTS, exits $EXITS, crashes $CRASHES"
-echo "soak.sh: resident first ${FIRST_RSS:-0} kB, last $LAST_RSS kB, max $MAX_RSS kB; descriptors last $LAST_FDS, max $MAX_FDS"
+echo "soak.sh: resident first ${FIRST_RSS:-0} kB, last $LAST_RSS kB, max $MAX_RSS kB; descriptors last $LAST_FDS, max $MAX_FDS; message boxes open at most $MAX_BOXES"
 echo "soak.sh: pings $PINGS, longest unanswered ping $LONGEST_PING ms"
 kill -0 "$WM_PID" 2>/dev/null || echo "soak.sh: the window manager ended during the soak"
 ((FAILED_STARTS == 0)) || echo "soak.sh: ended early at $SECONDS s: the game did not start again"

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "demo/demo_texts.h"
 #include "demo/quoted_line.h"
@@ -128,6 +129,12 @@ LinesResult playLines(const DemoRun& run, StepScriptReader lines)
 
 void DemoPlayer::playScript(std::string_view scriptGbk)
 {
+    // The run's own copy of the script, read line by line as it is played.
+    playOwnScript(std::string(scriptGbk));
+}
+
+void DemoPlayer::playOwnScript(std::string scriptGbk)
+{
     Toolkit& tk = game_.tk;
     if (active_) {
         tk.messageBox(texts::kDemoAlreadyRunning, kNoticeFlags);
@@ -146,10 +153,12 @@ void DemoPlayer::playScript(std::string_view scriptGbk)
     if ((game_.stats.clearedTiles != 0 || game_.engine.busy) && !tk.quitRequested())
         resetBoard(game_);
 
-    // The run's own copy of the script, read line by line as it is played.
-    const std::string script(scriptGbk);
+    const std::string script = std::move(scriptGbk);
     const DemoRun run{game_, state_, observer_};
-    const LinesResult played = playLines(run, StepScriptReader(script));
+    // A prompt quotes only the beginning of a line; an observer is given
+    // the whole of it.
+    const std::size_t keptTextBytes = run.observer ? std::string_view::npos : kQuotedLineBytes;
+    const LinesResult played = playLines(run, StepScriptReader(script, keptTextBytes));
     if (run.observer)
         run.observer->linesEnded();
 
@@ -177,11 +186,11 @@ void DemoPlayer::onStepBoxKeyDown(int keyCode, int modifiers)
     if (readingClipboard_)
         return;
     readingClipboard_ = true;
-    const std::string clipboard = game_.tk.clipboardGbk();
+    std::string clipboard = game_.tk.clipboardGbk();
     readingClipboard_ = false;
     if (game_.tk.quitRequested())
         return;
-    playScript(clipboard);
+    playOwnScript(std::move(clipboard));
 }
 
 void DemoPlayer::onButton(DemoButton button)

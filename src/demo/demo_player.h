@@ -3,6 +3,7 @@
 // Replays a step script on the live board through the move engine, with the
 // small control window to pause, continue, stop or exit.
 
+#include <string>
 #include <string_view>
 
 #include "demo/step_script.h"
@@ -45,6 +46,10 @@ public:
     void setObserver(DemoObserver* observer) { observer_ = observer; }
 
 private:
+    // The run itself, on a script it owns: a long clipboard is handed over,
+    // not copied again.
+    void playOwnScript(std::string scriptGbk);
+
     Game& game_;
     DemoState state_ = DemoState::Idle;
     bool active_ = false;

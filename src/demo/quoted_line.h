@@ -11,6 +11,10 @@ namespace kalvenor {
 // ("100,100" and a remark), short enough that the box stays one screen line.
 inline constexpr std::size_t kQuotedLineChars = 40;
 
+// Enough of a line's first bytes to quote it: kQuotedLineChars characters of
+// at most two bytes each, and one byte more to tell that more followed.
+inline constexpr std::size_t kQuotedLineBytes = 2 * kQuotedLineChars + 1;
+
 // A script line (GBK bytes) in the form a prompt quotes it, as UTF-8: its
 // first kQuotedLineChars characters, then "…" when more followed. Control
 // characters show as blanks so that a quote never breaks the box into more

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -51,6 +53,30 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Where the first byte at or after pos that equals stopAt or starts a
+// two-byte character stands; the end of the text when there is none. Eight
+// bytes are tested at a time: a script line may run to many megabytes.
+std::size_t skipPlainBytes(std::string_view text, std::size_t pos, unsigned char stopAt)
+{
+    constexpr std::uint64_t kEveryByte = 0x0101010101010101U;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+    const std::uint64_t stopPattern = kEveryByte * stopAt;
+    while (text.size() - pos >= sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + pos, sizeof word);
+        const std::uint64_t matches = word ^ stopPattern;  // a zero byte where stopAt stands
+        const std::uint64_t zeroByte = (matches - kEveryByte) & ~matches & kHighBits;
+        if ((zeroByte | (word & kHighBits)) != 0) {
+            break;
+        }
+        pos += sizeof word;
+    }
+    while (pos < text.size() && byteAt(text, pos) != stopAt && !startsTwoByteCharacter(byteAt(text, pos))) {
+        ++pos;
+    }
+    return pos;
+}
+
 // Finds the next piece of text between delimiters, starting the scan at pos
 // for a piece that began at pieceStart. Returns the piece and moves both past
 // its delimiter; at the end of the text returns what is left (when not
@@ -61,7 +87,15 @@ std::optional<std::string_view> nextPiece(std::string_view text,
                                           std::size_t& pieceStart,
                                           bool& finished)
 {
+    // One-byte characters that cannot start the delimiter are passed over
+    // in bulk: a line of many megabytes costs little more than a copy.
+    const unsigned char delimiterStart =
+        delimiter.empty() ? 0 : static_cast<unsigned char>(delimiter.front());
     while (!delimiter.empty() && text.size() - pos >= delimiter.size()) {
+        pos = skipPlainBytes(text, pos, delimiterStart);
+        if (text.size() - pos < delimiter.size()) {
+            break;
+        }
         if (text.compare(pos, delimiter.size(), delimiter) == 0) {
             const std::string_view piece = text.substr(pieceStart, pos - pieceStart);
             pos += delimiter.size();
@@ -128,19 +162,32 @@ char foldedCharacter(unsigned char lead, unsigned char trail)
     return '\0';
 }
 
+// Where the run of one-byte characters that starts at pos ends.
+std::size_t endOfAsciiRun(std::string_view text, std::size_t pos)
+{
+    constexpr unsigned char kAnyLeadByte = 0x80;  // a lead byte stops the run anyway
+    return skipPlainBytes(text, pos, kAnyLeadByte);
+}
+
 // Full-width digits, signs, points and spaces become their ASCII bytes;
-// every other byte or character stays as it is.
+// every other byte or character stays as it is. Runs of one-byte characters
+// are copied whole.
 std::string foldFullWidth(std::string_view field)
 {
     std::string folded;
     folded.reserve(field.size());
     std::size_t pos = 0;
     while (pos < field.size()) {
+        const std::size_t runEnd = endOfAsciiRun(field, pos);
+        folded.append(field.substr(pos, runEnd - pos));
+        pos = runEnd;
+        if (pos == field.size()) {
+            break;
+        }
         const unsigned char lead = byteAt(field, pos);
-        if (!startsTwoByteCharacter(lead) || pos + 1 == field.size()) {
-            folded.push_back(field[pos]);
-            ++pos;
-            continue;
+        if (pos + 1 == field.size()) {
+            folded.push_back(static_cast<char>(lead));
+            break;
         }
         const char ascii = foldedCharacter(lead, byteAt(field, pos + 1));
         if (ascii != '\0') {
@@ -296,12 +343,12 @@ std::array<std::string_view, 2> firstTwoFields(std::string_view line)
     return fields;
 }
 
-StepLine readStepLine(int number, std::string_view line)
+StepLine readStepLine(int number, std::string_view line, std::size_t keptTextBytes)
 {
     const std::array<std::string_view, 2> fields = firstTwoFields(line);
     StepLine step;
     step.number = number;
-    step.text = std::string(line);
+    step.text = std::string(line.substr(0, keptTextBytes));
     step.first = readStepNumber(fields[0]);
     step.second = readStepNumber(fields[1]);
     step.inRange = isTileValue(step.first) && isTileValue(step.second);
@@ -321,14 +368,27 @@ std::vector<std::string> splitText(std::string_view text, std::string_view delim
     return pieces;
 }
 
-std::int32_t readStepNumber(std::string_view field)
+namespace {
+
+std::int32_t readAsciiNumber(std::string_view field)
 {
-    const std::string folded = foldFullWidth(field);
     DecimalNumber number;
-    if (!takeDecimalNumber(folded, skipWhiteSpace(folded, 0), number)) {
+    if (!takeDecimalNumber(field, skipWhiteSpace(field, 0), number)) {
         return 0;
     }
     return saturatedValue(number.negative, wholeMagnitude(number));
+}
+
+}  // namespace
+
+std::int32_t readStepNumber(std::string_view field)
+{
+    // A field of one-byte characters has nothing to fold: it is read where it
+    // stands, uncopied.
+    if (endOfAsciiRun(field, 0) == field.size()) {
+        return readAsciiNumber(field);
+    }
+    return readAsciiNumber(foldFullWidth(field));
 }
 
 std::vector<StepLine> readStepScript(std::string_view gbk)
@@ -349,7 +409,7 @@ std::optional<StepLine> StepScriptReader::next()
             if (number_ < std::numeric_limits<int>::max()) {
                 ++number_;
             }
-            return readStepLine(number_, *line);
+            return readStepLine(number_, *line, keptTextBytes_);
         }
     }
     return std::nullopt;

@@ -44,12 +44,20 @@ std::vector<StepLine> readStepScript(std::string_view gbk);
 // INT_MAX (a text of over two thousand million lines).
 class StepScriptReader {
 public:
-    explicit StepScriptReader(std::string_view gbk) : text_(gbk), done_(gbk.empty()) {}
+    // Every line keeps its whole text unless `keptTextBytes` bounds it: then a
+    // line's `text` holds at most that many of its first bytes (its values are
+    // still read from the whole line), so that a line of many megabytes is
+    // not copied for a prompt that quotes its beginning.
+    explicit StepScriptReader(std::string_view gbk, std::size_t keptTextBytes = std::string_view::npos)
+        : text_(gbk), keptTextBytes_(keptTextBytes), done_(gbk.empty())
+    {
+    }
     // The next line, or nothing once the text is used up.
     std::optional<StepLine> next();
 
 private:
     std::string_view text_;
+    std::size_t keptTextBytes_;
     std::size_t pos_ = 0;        // scan position
     std::size_t lineStart_ = 0;  // where the line being scanned began
     int number_ = 0;

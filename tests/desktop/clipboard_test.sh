@@ -51,5 +51,35 @@ read -r _ pings _ answered _ longest _ < <(tail -n1 "$DESK_WORK/ping2.out")
 ((answered == pings && longest < 500)) || desk_fail "second wait froze: $(tail -n1 "$DESK_WORK/ping2.out")"
 desk_game_running || desk_fail "the game ended"
 desk_log "passed in $((($(date +%s%N) - start) / 1000000)) ms"
+
+desk_case "Ctrl+B with a 20 MiB line: the window answers all along and the prompt comes"
+# Every stage answers pings: the transfer (its pieces run to megabytes), the
+# conversion, and the reading of the line. One read of a 16 MiB piece, and a
+# copy of the whole line for a prompt that quotes 40 characters of it, each
+# held the window for most of a second.
+{
+    printf '1,'
+    head -c $((20 * 1024 * 1024)) /dev/zero | tr '\0' '9'
+} >"$DESK_WORK/long_line.txt"
+"$CLIPBOARD_OWNER" --text "$DESK_WORK/long_line.txt" >"$DESK_WORK/long_owner.out" 2>&1 &
+desk_track $!
+desk_wait "the owner of the long line to take the clipboard" grep -q ready "$DESK_WORK/long_owner.out"
+desk_move_to $((x + 532)) $((y + 250))
+xdotool click 1
+"$WM_PING" "$GAME_WIN" 8 50 >"$DESK_WORK/ping3.out" 2>&1 &
+pinger=$!
+sleep 0.3
+start=$(date +%s%N)
+xdotool key ctrl+b
+desk_wait "the out-of-range prompt" desk_message_box
+shown_ms=$((($(date +%s%N) - start) / 1000000))
+wait "$pinger" || true
+read -r _ pings _ answered _ longest _ < <(tail -n1 "$DESK_WORK/ping3.out")
+desk_log "prompt after $shown_ms ms; $pings pings, $answered answered, longest unanswered $longest ms"
+((answered == pings && longest < 400)) || desk_fail "the window froze reading the long line: $(tail -n1 "$DESK_WORK/ping3.out")"
+((shown_ms < 8000)) || desk_fail "the prompt took $shown_ms ms"
+box=$(desk_message_box)
+xdotool windowactivate --sync "$box" key Return 2>/dev/null || true
+desk_game_running || desk_fail "the game ended"
 desk_game_stop
 desk_log "passed"

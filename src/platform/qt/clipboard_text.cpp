@@ -40,6 +40,7 @@ public:
         result_.append(gbk.constData(), std::size_t(gbk.size()));
     }
 
+    void reserve(std::size_t bytes) { result_.reserve(bytes); }
     std::string take() { return std::move(result_); }
 
 private:
@@ -66,6 +67,9 @@ std::string gbkWithCrLf(QStringView text)
 std::string gbkWithCrLfFromUtf8(QByteArrayView utf8, const std::function<void()>& betweenPieces)
 {
     CrLfGbkWriter writer;
+    // GBK takes no more bytes than UTF-8 but for the CRs it adds: a long
+    // text is not moved again as its result grows.
+    writer.reserve(std::size_t(utf8.size()));
     QStringDecoder decoder(QStringDecoder::Utf8);
     for (qsizetype at = 0; at < utf8.size(); at += kPieceChars) {
         writer.add(QString(decoder(utf8.sliced(at, std::min(kPieceChars, utf8.size() - at)))));

@@ -18,7 +18,11 @@ namespace {
 // A clipboard larger than this reads as no text: the game never needs so
 // much, and the bound keeps a hostile owner from filling the memory.
 constexpr qsizetype kMaxSelectionBytes = qsizetype(256) * 1024 * 1024;
-constexpr std::uint32_t kWholeProperty = UINT32_MAX / 4;
+// An answer is read in slices of this many 32-bit units (256 KiB), with the
+// program's events handled between them: an owner may hand over a long text
+// in pieces of many megabytes, and one read of such a piece held the window
+// for most of a second.
+constexpr std::uint32_t kSliceUnits = 64 * 1024;
 constexpr qint64 kEventsEveryMs = 20;
 
 struct FreeDeleter {
@@ -143,20 +147,32 @@ private:
         bool read = false;
     };
 
-    // Reads and deletes the answer property; the deletion asks an owner that
-    // sends in pieces for the next one.
+    // Reads and deletes the answer property, a slice at a time (the server
+    // deletes it with the read of its last slice); the deletion asks an owner
+    // that sends in pieces for the next one.
     Piece takeProperty()
     {
-        const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            connection_,
-            xcb_get_property(
-                connection_, 1, window_, atoms_.property, XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty),
-            nullptr));
-        if (!reply)
-            return {};
-        const int length = xcb_get_property_value_length(reply.get());
-        const auto* value = static_cast<const char*>(xcb_get_property_value(reply.get()));
-        return Piece{reply->type, QByteArray(value, length), true};
+        Piece piece;
+        for (std::uint32_t offset = 0;; offset += kSliceUnits) {
+            const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+                connection_,
+                xcb_get_property(
+                    connection_, 1, window_, atoms_.property, XCB_GET_PROPERTY_TYPE_ANY, offset, kSliceUnits),
+                nullptr));
+            if (!reply)
+                return {};
+            const int length = xcb_get_property_value_length(reply.get());
+            if (piece.bytes.size() + length > kMaxSelectionBytes)
+                return {};
+            piece.type = reply->type;
+            piece.bytes.append(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
+            if (reply->bytes_after == 0)
+                break;
+            if (!keepWindowAlive())
+                return {};
+        }
+        piece.read = true;
+        return piece;
     }
 
     std::optional<QByteArray> readAnswer()
