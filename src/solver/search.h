@@ -67,7 +67,7 @@ struct SearchOptions {
     std::uint64_t endPlanBudget = 300;
     std::uint64_t planUnit = 1000;
     int rootPlanShare = 40;
-    std::uint64_t rootPlanSets = 1000000;
+    std::uint64_t rootPlanSets = 300000;
     // Follow the plan of values: its next clearing first, brought onto one
     // line by one swap-only step when it is not.
     bool followPlan = true;

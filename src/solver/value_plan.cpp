@@ -17,6 +17,9 @@ struct ValuePlan::State {
 
 namespace {
 
+// Value sets remembered at most (some 100 bytes each).
+constexpr std::size_t kMostRemembered = 500'000;
+
 // Groups of cells linked by rows and columns, numbered by one of their rows
 // or columns (0 … 19).
 std::array<std::uint8_t, kCells> cellGroups(const Position& position)
@@ -177,6 +180,11 @@ ValuePlan::Outlook ValuePlan::judge(const Position& position, std::uint64_t budg
         }
     }
     state.rest = position.hundredRest();
+    // A long search would fill memory: forgetting only costs time.
+    if (known_.size() + tried_.size() > kMostRemembered) {
+        known_.clear();
+        tried_.clear();
+    }
     const Key key = keyOf(state);
     const auto tried = tried_.find(key);
     // Without a new tie-break, a budget no larger than one spent in vain
