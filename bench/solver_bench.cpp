@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -117,17 +118,26 @@ void RandomClearingPlay(benchmark::State& state)
     int wins = 0;
     int nones = 0;
     std::vector<double> milliseconds;
+    std::vector<double> cpuMilliseconds;
     for (auto _ : state) {
         wins = nones = 0;
         milliseconds.clear();
+        cpuMilliseconds.clear();
         for (const Position& position : positions) {
+            const std::clock_t cpuBegan = std::clock();
             const solver::SearchResult result = solver::solve(position, solver::SearchLimits{kBudget});
+            cpuMilliseconds.push_back(1000.0 * static_cast<double>(std::clock() - cpuBegan) / CLOCKS_PER_SEC);
             wins += result.verdict == Verdict::Win ? 1 : 0;
             nones += result.verdict == Verdict::None ? 1 : 0;
             milliseconds.push_back(static_cast<double>(result.milliseconds));
         }
     }
     std::sort(milliseconds.begin(), milliseconds.end());
+    std::sort(cpuMilliseconds.begin(), cpuMilliseconds.end());
+    // The time limit is wall time: on a loaded machine a search gets less
+    // of the processor, so the processor time is reported too.
+    state.counters["medianCpuMs"] =
+        (cpuMilliseconds[cpuMilliseconds.size() / 2 - 1] + cpuMilliseconds[cpuMilliseconds.size() / 2]) / 2;
     state.counters["positions"] = static_cast<double>(positions.size());
     state.counters["win"] = wins;
     state.counters["none"] = nones;

@@ -2,6 +2,7 @@
 // never click a resting tile 100; "none" where the answer is known by hand;
 // the time limit and cancellation.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -170,8 +172,106 @@ INSTANTIATE_TEST_SUITE_P(
         // and 100 rests. Every other step clears 01, 99 or 100 too early.
         Endgame{"LoneTileClearedApart", {{0, 1}, {1, 99}, {2, 100}, {10, 2}, {55, 3}}, 0, Verdict::None},
         // Tile 100 is gone with 97 cleared: no win whatever follows.
-        Endgame{"HundredGone", {{0, 1}, {1, 99}, {2, 50}}, 0, Verdict::None}),
+        Endgame{"HundredGone", {{0, 1}, {1, 99}, {2, 50}}, 0, Verdict::None},
+        // 01 and 99 stand in cells that share no row or column with each
+        // other's group: the top-left block and the bottom-right block never
+        // meet, so they never form the final pair, however 100 and 50 move.
+        Endgame{"FinalPairInTwoGroups", {{0, 1}, {1, 100}, {99, 99}, {98, 50}}, 0, Verdict::None},
+        // 07 has no two others summing to it and stands apart from tile 100's
+        // group: nothing can ever clear it.
+        Endgame{"OrphanAwayFromHundred",
+                {{0, 1}, {1, 99}, {2, 100}, {10, 3}, {77, 7}, {78, 4}},
+                0,
+                Verdict::None},
+        // No two others sum to 20 or to 30, both in tile 100's row: tile 100
+        // must take both, but after the first it rests, and the only other
+        // clearing left (1 + 99) takes tile 100 itself.
+        Endgame{"TwoOrphansForOneDeleter", {{0, 1}, {1, 99}, {2, 100}, {3, 20}, {4, 30}}, 0, Verdict::None},
+        // One such value: tile 100 takes 20 right away, 1 + 99 clears 100,
+        // and the final pair.
+        Endgame{"OneOrphanForTheDeleter", {{0, 1}, {1, 99}, {2, 100}, {3, 20}}, 0, Verdict::Win}),
     [](const ::testing::TestParamInfo<Endgame>& info) { return std::string(info.param.name); });
+
+// Every position reachable from `position` by any legal steps at all,
+// clearing or not, searched until one is won: the plain answer, for small
+// endgames, that the search's cut-offs must never contradict.
+bool winnableByEveryStep(const Position& position)
+{
+    struct PositionHash {
+        std::size_t operator()(const Position& p) const { return static_cast<std::size_t>(p.hash()); }
+    };
+    std::unordered_set<Position, PositionHash> seen{position};
+    std::vector<Position> open{position};
+    solver::StepList steps;
+    while (!open.empty()) {
+        const Position current = open.back();
+        open.pop_back();
+        if (current.won())
+            return true;
+        solver::legalSteps(current, steps);
+        for (const auto* list : {&steps.clearing, &steps.swapOnly}) {
+            for (const Step step : *list) {
+                Position child = current;
+                child.play(step);
+                if (seen.insert(child).second)
+                    open.push_back(child);
+            }
+        }
+    }
+    return false;
+}
+
+// Small endgames in the top-left corner: tile 100, a pair summing to 100 and
+// one to four more values, half of them sums of two already chosen (so that
+// clearings exist), at random cells and rests.
+Position randomEndgame(std::mt19937& random)
+{
+    std::array<int, solver::kCells> cells{};
+    std::vector<int> free;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column)
+            free.push_back(row * solver::kSide + column);
+    std::shuffle(free.begin(), free.end(), random);
+    const int low = 1 + static_cast<int>(random() % 12);
+    std::vector<int> values{100, low, 100 - low};
+    const int extra = 1 + static_cast<int>(random() % 4);
+    while (static_cast<int>(values.size()) < 3 + extra) {
+        const int a = values[1 + random() % (values.size() - 1)];
+        const int b = values[1 + random() % (values.size() - 1)];
+        const int value = random() % 2 ? 1 + static_cast<int>(random() % 24) : solver::stepResult(a, b);
+        if (a != b && value != 100 && std::find(values.begin(), values.end(), value) == values.end())
+            values.push_back(value);
+    }
+    for (std::size_t i = 0; i < values.size(); ++i)
+        cells[static_cast<std::size_t>(free[i])] = values[i];
+    return *Position::fromCells(cells, static_cast<int>(random() % 4));
+}
+
+// The cut-offs (tile 100's facts, groups of cells, values no sum can clear,
+// the values-alone plan) never call "none" where a win exists, and the
+// search finds a win wherever one does.
+TEST(SolverSearchTest, AgreesWithPlainSearchOnSmallEndgames)
+{
+    std::mt19937 random(20261213);
+    int wins = 0;
+    int nones = 0;
+    for (int i = 0; i < 400; ++i) {
+        const Position start = randomEndgame(random);
+        const bool winnable = winnableByEveryStep(start);
+        const solver::SearchResult result = solver::solve(start, SearchLimits{10s});
+        ASSERT_EQ(result.verdict, winnable ? Verdict::Win : Verdict::None) << "endgame " << i;
+        if (winnable) {
+            ++wins;
+            EXPECT_TRUE(playableByHand(start, result.steps)) << "endgame " << i;
+        } else {
+            ++nones;
+        }
+    }
+    // Both answers must be common, or the comparison proves little.
+    EXPECT_GE(wins, 25);
+    EXPECT_GE(nones, 25);
+    std::cout << wins << " small endgames won, " << nones << " without a win\n";
+}
 
 TEST(SolverSearchTest, TimeLimitAnswersUnknown)
 {

@@ -19,15 +19,36 @@ constexpr std::uint64_t kCheckEvery = 128;
 
 bool sumOfTwoOthers(const Position& position, int value);
 int sumsWith(const Position& position, int value);
+std::uint64_t lubyTerm(std::uint64_t i);
 
 class Search {
 public:
     Search(const SearchLimits& limits, const SearchOptions& options)
-        : limits_(limits),
-          options_(options),
-          deadline_(Clock::now() + limits.timeLimit),
-          plan_(options.valuePlanUpTo)
+        : limits_(limits), options_(options), deadline_(Clock::now() + limits.timeLimit)
     {
+    }
+
+    // Judges the start by its values alone, in attempts with growing
+    // budgets and other tie-breaks, within its share of the time.
+    ValuePlan::Outlook judgeStart(const Position& start)
+    {
+        const Clock::time_point began = Clock::now();
+        const auto share = limits_.timeLimit * options_.rootPlanShare / 100;
+        ValuePlan::Outlook outlook = ValuePlan::Outlook::Open;
+        std::uint64_t spent = 0;
+        for (std::uint64_t tries = 0; outlook == ValuePlan::Outlook::Open; ++tries) {
+            if (stopped_ || Clock::now() - began >= share || spent >= options_.rootPlanSets ||
+                (limits_.cancel && limits_.cancel->load(std::memory_order_relaxed)) ||
+                Clock::now() >= deadline_) {
+                break;
+            }
+            plan_.reseed(tries);
+            const std::uint64_t budget = options_.planUnit * lubyTerm(tries + 1);
+            outlook = plan_.judge(start, budget);
+            spent += budget;
+        }
+        plan_.reseed(0);
+        return outlook;
     }
 
     // One attempt with `allowance` swap-only steps per line of play, giving
@@ -42,6 +63,9 @@ public:
         attemptNodes_ = 0;
         nodeLimit_ = nodeLimit;
         seed_ = seed;
+        // Wins that clear at every step are looked for first, the plan of
+        // values aside but for the last few tiles.
+        bridging_ = nodes_ >= options_.bridgesAfter;
         return explore(start, allowance);
     }
 
@@ -73,13 +97,33 @@ private:
         mostCleared_ = std::max(mostCleared_, position.cleared());
         if (position.won())
             return true;
-        if (limited_ || timeIsUp() || hopeless(position) || !plan_.canFinish(position) ||
-            visited_.seen(position.hash(), allowance))
+        if (limited_ || timeIsUp() || hopeless(position))
+            return false;
+        const ValuePlan::Outlook outlook =
+            position.liveCount() <= (bridging_ ? options_.planUpTo : options_.firstPlanUpTo)
+            ? plan_.judge(position,
+                          position.liveCount() <= options_.firstPlanUpTo ? options_.endPlanBudget
+                                                                         : options_.planBudget)
+            : ValuePlan::Outlook::Open;
+        if (outlook == ValuePlan::Outlook::Dead || visited_.seen(position.hash(), allowance))
             return false;
 
         StepList steps;
         legalSteps(position, steps);
-        for (const Step step : orderedClearing(position, steps.clearing)) {
+        const ValuePlan::Next next = bridging_ && options_.followPlan && outlook == ValuePlan::Outlook::Alive
+            ? plan_.next(position)
+            : ValuePlan::Next{};
+        const std::vector<Step> clearing = orderedClearing(position, steps.clearing, next);
+        const bool plannedNow = !clearing.empty() && next.value != 0 &&
+            clearedValue(clearing.front()) == next.value && byHundred(clearing.front()) == next.byHundred;
+        // The plan's clearing, if it is not at hand, right after one
+        // swap-only step; then every clearing at hand.
+        if (bridging_ && next.value != 0 && next.value != kHundred && !plannedNow &&
+            tryBridges(position, bridgesTo(position, next), allowance))
+            return true;
+        if (stopped_ || limited_)
+            return false;
+        for (const Step step : clearing) {
             Position child = position;
             child.play(step);
             if (tryStep(child, step, allowance))
@@ -87,17 +131,54 @@ private:
             if (stopped_ || limited_)
                 return false;
         }
+        // Late in the game, every clearing one swap-only step away.
+        if (bridging_ && position.liveCount() <= options_.bridgeAllUpTo) {
+            for (int value = 1; value < kHundred; ++value) {
+                if (!position.live(value))
+                    continue;
+                for (const bool withHundred : {false, true}) {
+                    // the plan's own was tried above
+                    if (value == next.value && withHundred == next.byHundred)
+                        continue;
+                    if (tryBridges(
+                            position, bridgesTo(position, ValuePlan::Next{value, withHundred}), allowance))
+                        return true;
+                    if (stopped_ || limited_)
+                        return false;
+                }
+            }
+        }
         if (steps.swapOnly.empty())
             return false;
-        if (allowance == 0) {
+        // In the last few tiles swap-only steps come free: there are few
+        // places to try, and the final pair must be brought into line.
+        const bool free = bridging_ && position.liveCount() <= options_.freeSwapsUpTo;
+        if (allowance == 0 && !free) {
             heldBack_ = true;
             return false;
         }
         for (const Step step : steps.swapOnly) {
             Position child = position;
             child.play(step);
-            if (tryStep(child, step, allowance - 1))
+            if (tryStep(child, step, free ? allowance : allowance - 1))
                 return true;
+            if (stopped_ || limited_)
+                return false;
+        }
+        return false;
+    }
+
+    bool
+    tryBridges(const Position& position, const std::vector<std::pair<Step, Step>>& bridges, int allowance)
+    {
+        for (const auto& [bridge, step] : bridges) {
+            Position child = position;
+            child.play(bridge);
+            child.play(step);
+            path_.push_back(bridge);
+            if (tryStep(child, step, allowance))
+                return true;
+            path_.pop_back();
             if (stopped_ || limited_)
                 return false;
         }
@@ -114,8 +195,9 @@ private:
     }
 
     // The clearing steps in the order to try them, without those that
-    // clear tile 100 too early.
-    std::vector<Step> orderedClearing(const Position& position, const std::vector<Step>& steps) const
+    // clear tile 100 too early: the plan's next clearing first.
+    std::vector<Step>
+    orderedClearing(const Position& position, const std::vector<Step>& steps, ValuePlan::Next next) const
     {
         std::vector<std::pair<int, Step>> keyed;
         keyed.reserve(steps.size());
@@ -125,7 +207,9 @@ private:
             if (!final && stepResult(step.first, step.second) == kHundred &&
                 position.cleared() + 1 != kClearedBeforeFinal)
                 continue;
-            keyed.emplace_back(final ? -1 : keyOf(position, facts, step), step);
+            const bool planned =
+                next.value != 0 && clearedValue(step) == next.value && byHundred(step) == next.byHundred;
+            keyed.emplace_back(final ? -2 : (planned ? -1 : keyOf(position, facts, step)), step);
         }
         std::stable_sort(
             keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -192,6 +276,64 @@ private:
             tieBreak(step);
     }
 
+    // One swap-only step that brings two tiles clearing `next.value` onto
+    // one line, with the clearing step after it. The step moves one of the
+    // two along its row or column to the cell in line with the other.
+    std::vector<std::pair<Step, Step>> bridgesTo(const Position& position, ValuePlan::Next next) const
+    {
+        std::vector<std::pair<Step, Step>> bridges;
+        const auto tryPair = [&](int a, int b) {
+            for (const auto& [mover, other] : {std::pair{a, b}, std::pair{b, a}}) {
+                if (mover == kHundred)
+                    continue;  // every step of tile 100 clears a tile
+                const int from = position.cellOf(mover);
+                const int to = position.cellOf(other);
+                for (const int cell :
+                     {(to / kSide) * kSide + from % kSide, (from / kSide) * kSide + to % kSide}) {
+                    const int x = position.valueAt(cell);
+                    if (x == 0 || x == mover || x == other)
+                        continue;
+                    const Step bridge = ordered(mover, x);
+                    if (!position.legal(bridge) || position.effectOf(bridge) != StepEffect::SwapOnly)
+                        continue;
+                    Position after = position;
+                    after.play(bridge);
+                    const Step step = ordered(a, b);
+                    if (after.legal(step) && after.effectOf(step) == StepEffect::Cleared)
+                        bridges.emplace_back(bridge, step);
+                }
+            }
+        };
+        if (next.byHundred) {
+            if (position.clickable(kHundred) && position.clickable(next.value))
+                tryPair(next.value, kHundred);
+            return bridges;
+        }
+        for (int a = 1; a < kHundred; ++a) {
+            const int b = next.value > a ? next.value - a : next.value + kHundred - a;
+            if (a == next.value || b <= a || b >= kHundred || b == next.value || !position.clickable(a) ||
+                !position.clickable(b))
+                continue;
+            tryPair(a, b);
+        }
+        return bridges;
+    }
+
+    static Step ordered(int a, int b)
+    {
+        return Step{static_cast<std::uint8_t>(std::min(a, b)), static_cast<std::uint8_t>(std::max(a, b))};
+    }
+
+    static bool byHundred(Step step) { return step.first == kHundred || step.second == kHundred; }
+
+    // The value a clearing step clears.
+    static int clearedValue(Step step)
+    {
+        if (byHundred(step))
+            return step.first == kHundred ? step.second : step.first;
+        return stepResult(step.first, step.second);
+    }
+
     static int mobilityAfter(const Position& position, Step step)
     {
         Position child = position;
@@ -221,6 +363,7 @@ private:
     std::uint64_t nodeLimit_ = 0;
     std::uint64_t seed_ = 0;
     bool limited_ = false;
+    bool bridging_ = false;
     int mostCleared_ = 0;
     bool stopped_ = false;
     bool heldBack_ = false;
@@ -323,6 +466,12 @@ SearchResult solve(const Position& start, const SearchLimits& limits, const Sear
     const Clock::time_point began = Clock::now();
     SearchResult result;
     Search search(limits, options);
+    if (search.judgeStart(start) == ValuePlan::Outlook::Dead) {
+        result.verdict = Verdict::None;
+        result.milliseconds =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
+        return result;
+    }
     std::size_t round = 0;
     std::uint64_t tries = 0;
     while (round < options.swapRounds.size()) {

@@ -3,18 +3,24 @@
 // Looks for a winning continuation from a position, or proves that none
 // exists, within a time limit; another thread may cancel it.
 //
-// Depth-first over the player's legal steps, steps that clear a tile first,
-// those clearing a value that takes part in few sums and emptying a cell with
-// few tiles in line first. Swap-only steps (their result tile is gone) are
-// allowed in rounds: none in the first round, then a growing number per line
-// of play. A position already entered with as many swap-only steps in hand is
-// not searched again, nor one that cannot win (tile 100 gone too early, no
-// final pair left, a lone tile no sum can clear, values that cannot be
-// cleared down to a final pair whatever their places). Attempts restart with
-// growing node limits and other tie-breaks, every other one with a few
-// swap-only steps allowed. When an attempt of a round runs to its end without
-// once being held back by its allowance, every reachable position has been
-// seen: no win exists.
+// First the values alone are judged (see ValuePlan): when no order of
+// clearings can finish even with the tiles' places forgotten, no win exists.
+//
+// Then depth-first over the player's legal steps, steps that clear a tile
+// first, those clearing a value that takes part in few sums and emptying a
+// cell with few tiles in line first. Swap-only steps (their result tile is
+// gone) are allowed in rounds: none in the first round, then a growing
+// number per line of play. A position already entered with as many swap-only
+// steps in hand is not searched again, nor one that cannot win (tile 100
+// gone too early, no final pair left, a lone tile no sum can clear, values
+// that cannot be cleared down to a final pair whatever their places).
+// Attempts restart with growing node limits and other tie-breaks, every
+// other one with a few swap-only steps allowed. Once the first attempts have
+// found no win that clears at every step, the plan of values leads: its next
+// clearing first, brought onto one line by one swap-only step when it is
+// not; late in the game every clearing one swap-only step away is tried too.
+// When an attempt of a round runs to its end without once being held back by
+// its allowance, every reachable position has been seen: no win exists.
 
 #include <atomic>
 #include <chrono>
@@ -49,9 +55,28 @@ struct SearchOptions {
     // Positions with more live tiles than this keep board order (counting
     // every child's steps costs more than it saves there).
     int mobilityFrom = 100;
-    // Positions with at most this many live tiles are first judged by their
-    // values alone (see ValuePlan).
-    int valuePlanUpTo = 8;
+    // Positions with at most planUpTo live tiles are first judged by their
+    // values alone (see ValuePlan): value sets searched at most per
+    // position, and at the start (whatever its size), in
+    // attempts of planUnit times 1, 1, 2, 1, 1, 2, 4, … sets with other
+    // tie-breaks, up to rootPlanShare per cent of the time limit and
+    // rootPlanSets sets.
+    int planUpTo = 100;
+    std::uint64_t planBudget = 1;
+    // The same for positions with at most firstPlanUpTo live tiles.
+    std::uint64_t endPlanBudget = 300;
+    std::uint64_t planUnit = 1000;
+    int rootPlanShare = 40;
+    std::uint64_t rootPlanSets = 300000;
+    // Follow the plan of values: its next clearing first, brought onto one
+    // line by one swap-only step when it is not.
+    bool followPlan = true;
+    // Positions with at most this many live tiles also try every clearing
+    // one swap-only step away, before swap-only steps in general.
+    int bridgeAllUpTo = 20;
+    // Positions with at most this many live tiles make swap-only steps
+    // without spending the allowance.
+    int freeSwapsUpTo = 7;
     // Balanced order: weights of the sums and of the tiles in line.
     int sumWeight = 1;
     int lineWeight = 2;
@@ -65,6 +90,11 @@ struct SearchOptions {
     // No such attempt before this many positions were searched: wins that
     // clear at every step come first.
     std::uint64_t probesAfter = 20000;
+    // Nor a swap-only step of the plan, of the late game or a free one, nor
+    // the plan's order; till then only positions with at most firstPlanUpTo
+    // live tiles are judged by their values.
+    std::uint64_t bridgesAfter = 20000;
+    int firstPlanUpTo = 8;
     // The swap-only allowances tried in turn.
     std::vector<int> swapRounds{0, 1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024};
 };

@@ -1,88 +1,297 @@
 #include "solver/value_plan.h"
 
-#include <vector>
+#include <algorithm>
+#include <array>
 
 namespace kalvenor::solver {
 
+// The looser game's state: which values are live, the group of cells each
+// stands in (fixed: groups that would split later are kept whole, which
+// only allows more), and tile 100's rest.
+struct ValuePlan::State {
+    std::array<bool, kHundred + 1> live{};
+    std::array<std::uint8_t, kHundred + 1> group{};
+    int count = 0;
+    int rest = 0;
+};
+
 namespace {
 
-bool has(std::uint64_t low, std::uint64_t high, int value)
+// Value sets remembered at most (some 100 bytes each).
+constexpr std::size_t kMostRemembered = 500'000;
+
+// Groups of cells linked by rows and columns, numbered by one of their rows
+// or columns (0 … 19).
+std::array<std::uint8_t, kCells> cellGroups(const Position& position)
 {
-    return value <= 64 ? (low >> (value - 1) & 1) != 0 : (high >> (value - 65) & 1) != 0;
+    std::array<int, 2 * kSide> parent{};
+    for (int i = 0; i < 2 * kSide; ++i)
+        parent[static_cast<std::size_t>(i)] = i;
+    const auto find = [&parent](int i) {
+        while (parent[static_cast<std::size_t>(i)] != i)
+            i = parent[static_cast<std::size_t>(i)] =
+                parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
+        return i;
+    };
+    for (int cell = 0; cell < kCells; ++cell) {
+        if (position.valueAt(cell) != 0)
+            parent[static_cast<std::size_t>(find(cell / kSide))] = find(kSide + cell % kSide);
+    }
+    std::array<std::uint8_t, kCells> groups{};
+    for (int cell = 0; cell < kCells; ++cell)
+        groups[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(find(cell / kSide));
+    return groups;
 }
 
-void drop(std::uint64_t& low, std::uint64_t& high, int value)
+// What one state of the looser game offers: for each value, the pairs of
+// other values (tile 100 aside) in one group that sum to it; which values
+// can form the final pair.
+struct Offers {
+    std::array<int, kHundred + 1> pairs{};
+    std::array<bool, kHundred + 1> finalPair{};
+    bool anyFinalPair = false;
+};
+
+template <typename StateT>
+Offers offersOf(const StateT& state)
 {
-    if (value <= 64)
-        low &= ~(std::uint64_t{1} << (value - 1));
-    else
-        high &= ~(std::uint64_t{1} << (value - 65));
+    Offers offers;
+    std::array<int, kHundred> values{};
+    int n = 0;
+    for (int value = 1; value < kHundred; ++value) {
+        if (state.live[static_cast<std::size_t>(value)])
+            values[static_cast<std::size_t>(n++)] = value;
+    }
+    for (int i = 0; i < n; ++i) {
+        const int a = values[static_cast<std::size_t>(i)];
+        for (int j = i + 1; j < n; ++j) {
+            const int b = values[static_cast<std::size_t>(j)];
+            if (state.group[static_cast<std::size_t>(a)] != state.group[static_cast<std::size_t>(b)])
+                continue;
+            const int c = stepResult(a, b);
+            if (c == kHundred) {
+                offers.finalPair[static_cast<std::size_t>(a)] = true;
+                offers.finalPair[static_cast<std::size_t>(b)] = true;
+                offers.anyFinalPair = true;
+            } else if (state.live[static_cast<std::size_t>(c)]) {
+                ++offers.pairs[static_cast<std::size_t>(c)];
+            }
+        }
+    }
+    return offers;
+}
+
+// The most clearings tile 100 can still make: it must first wait out its
+// rest, then rest three clearings after each, and `clearings` are left
+// before tile 100 itself goes.
+int mostHundredUses(int clearings, int rest)
+{
+    return clearings > rest ? (clearings - rest + 3) / 4 : 0;
+}
+
+// Monotone tests: once one fails, it fails for every later state too, as
+// values and pairs only go and groups only split.
+template <typename StateT>
+bool passesTests(const StateT& state, const Offers& offers)
+{
+    if (!state.live[kHundred] || !offers.anyFinalPair)
+        return false;
+    const int hundredGroup = state.group[kHundred];
+    int orphans = 0;
+    bool orphanInFinalPair = false;
+    bool orphanFinalPair = false;
+    for (int value = 1; value < kHundred; ++value) {
+        if (!state.live[static_cast<std::size_t>(value)] || offers.pairs[static_cast<std::size_t>(value)] > 0)
+            continue;
+        // No two others will ever sum to it: tile 100 must take it, or it
+        // stays for the final pair.
+        const bool mayStay = offers.finalPair[static_cast<std::size_t>(value)];
+        if (!mayStay && state.group[static_cast<std::size_t>(value)] != hundredGroup)
+            return false;
+        ++orphans;
+        if (mayStay) {
+            orphanInFinalPair = true;
+            const int other = kHundred - value;
+            if (other != value && offers.pairs[static_cast<std::size_t>(other)] == 0 &&
+                state.group[static_cast<std::size_t>(other)] == state.group[static_cast<std::size_t>(value)])
+                orphanFinalPair = true;
+        }
+    }
+    const int excused = orphanFinalPair ? 2 : (orphanInFinalPair ? 1 : 0);
+    return orphans - excused <= mostHundredUses(state.count - 3, state.rest);
+}
+
+// Two tiles left, summing to 100: the final pair, if they meet.
+bool finalPairLeft(const Position& position)
+{
+    if (position.liveCount() != 2)
+        return false;
+    for (int value = 1; value < kHundred; ++value) {
+        if (position.live(value))
+            return position.live(kHundred - value) && value != kHundred - value;
+    }
+    return false;
 }
 
 }  // namespace
 
-bool ValuePlan::canFinish(const Position& position)
+ValuePlan::Key ValuePlan::keyOf(const State& state) const
 {
-    if (position.won())
-        return true;
-    if (position.liveCount() > upTo_)
-        return true;
     Key key;
-    for (int value = 1; value <= kHundred; ++value) {
-        if (position.live(value)) {
-            if (value <= 64)
-                key.low |= std::uint64_t{1} << (value - 1);
-            else
-                key.high |= std::uint64_t{1} << (value - 65);
-        }
+    // Groups named by their least live value, so that equal partitions of
+    // the values give equal keys.
+    std::array<int, 2 * kSide> least{};
+    least.fill(0);
+    for (int value = kHundred; value >= 1; --value) {
+        if (state.live[static_cast<std::size_t>(value)])
+            least[state.group[static_cast<std::size_t>(value)]] = value;
     }
-    key.rest = position.hundredRest();
-    return finishes(key, position.liveCount());
+    for (int value = 1; value <= kHundred; ++value) {
+        if (!state.live[static_cast<std::size_t>(value)])
+            continue;
+        if (value <= 64)
+            key.low |= std::uint64_t{1} << (value - 1);
+        else
+            key.high |= std::uint64_t{1} << (value - 65);
+        std::uint64_t z =
+            static_cast<std::uint64_t>(value * 128 + least[state.group[static_cast<std::size_t>(value)]]);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        key.groups += z ^ (z >> 31);
+    }
+    key.rest = state.rest;
+    return key;
 }
 
-bool ValuePlan::finishes(const Key& key, int liveCount)
+ValuePlan::Outlook ValuePlan::judge(const Position& position, std::uint64_t budget)
 {
-    if (liveCount == 2) {
-        // the final pair: two values summing to 100
-        for (int value = 1; value < kHundred / 2; ++value) {
-            if (has(key.low, key.high, value))
-                return has(key.low, key.high, kHundred - value);
-        }
-        return false;
-    }
-    if (!has(key.low, key.high, kHundred))
-        return false;
-    if (const auto found = known_.find(key); found != known_.end())
-        return found->second;
-
-    std::vector<int> values;
+    if (position.won())
+        return Outlook::Alive;
+    if (position.liveCount() <= 2)
+        return finalPairLeft(position) ? Outlook::Alive : Outlook::Dead;
+    const std::array<std::uint8_t, kCells> groups = cellGroups(position);
+    State state;
     for (int value = 1; value <= kHundred; ++value) {
-        if (has(key.low, key.high, value))
-            values.push_back(value);
-    }
-    bool result = false;
-    for (std::size_t i = 0; i < values.size() && !result; ++i) {
-        for (std::size_t j = i + 1; j < values.size() && !result; ++j) {
-            const int a = values[i];
-            const int b = values[j];
-            if (b == kHundred && key.rest > 0)
-                continue;
-            const int c = stepResult(a, b);
-            if (!has(key.low, key.high, c) || (c == kHundred && liveCount != 3))
-                continue;
-            Key next = key;
-            drop(next.low, next.high, c);
-            if (b == kHundred)
-                next.rest = kHundredRest;
-            else if (next.rest > 0)
-                next.rest -= 1;
-            if (c == kHundred)
-                next.rest = 0;
-            result = finishes(next, liveCount - 1);
+        if (position.live(value)) {
+            state.live[static_cast<std::size_t>(value)] = true;
+            state.group[static_cast<std::size_t>(value)] =
+                groups[static_cast<std::size_t>(position.cellOf(value))];
+            ++state.count;
         }
     }
-    known_.emplace(key, result);
-    return result;
+    state.rest = position.hundredRest();
+    // A long search would fill memory: forgetting only costs time.
+    if (known_.size() + tried_.size() > kMostRemembered) {
+        known_.clear();
+        tried_.clear();
+    }
+    const Key key = keyOf(state);
+    const auto tried = tried_.find(key);
+    // Without a new tie-break, a budget no larger than one spent in vain
+    // before would find nothing new.
+    if (seed_ == 0 && budget != 0 && tried != tried_.end() && tried->second >= budget)
+        return Outlook::Open;
+    budget_ = budget;
+    spent_ = 0;
+    const Outlook outlook = search(state);
+    if (outlook == Outlook::Open && seed_ == 0)
+        tried_[key] = budget;
+    return outlook;
+}
+
+ValuePlan::Next ValuePlan::next(const Position& position)
+{
+    const std::array<std::uint8_t, kCells> groups = cellGroups(position);
+    State state;
+    for (int value = 1; value <= kHundred; ++value) {
+        if (position.live(value)) {
+            state.live[static_cast<std::size_t>(value)] = true;
+            state.group[static_cast<std::size_t>(value)] =
+                groups[static_cast<std::size_t>(position.cellOf(value))];
+            ++state.count;
+        }
+    }
+    state.rest = position.hundredRest();
+    const auto found = known_.find(keyOf(state));
+    return found != known_.end() && found->second.alive ? found->second.next : Next{};
+}
+
+int ValuePlan::tieBreak(int move) const
+{
+    if (seed_ == 0)
+        return 0;
+    std::uint64_t z = seed_ * 0x9E3779B97F4A7C15ULL + static_cast<std::uint64_t>(move);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return static_cast<int>((z ^ (z >> 31)) & 1023);
+}
+
+ValuePlan::Outlook ValuePlan::search(State& state)
+{
+    const Key key = keyOf(state);
+    if (const auto found = known_.find(key); found != known_.end())
+        return found->second.alive ? Outlook::Alive : Outlook::Dead;
+    ++searched_;
+    if (budget_ != 0 && ++spent_ > budget_)
+        return Outlook::Open;
+
+    const Offers offers = offersOf(state);
+    if (!passesTests(state, offers)) {
+        known_.emplace(key, Known{});
+        return Outlook::Dead;
+    }
+    if (state.count == 3) {
+        // The two besides tile 100 sum to 100 in one group (the tests above
+        // found a final pair): they clear tile 100, then go as the final pair.
+        known_.emplace(key, Known{true, Next{kHundred, false}});
+        return Outlook::Alive;
+    }
+
+    // The next clearings: each value once by a pair, once by tile 100. The
+    // values tile 100 alone can take first, then those with the fewest pairs.
+    std::array<std::pair<int, Next>, 2 * kHundred> moves{};
+    int moveCount = 0;
+    const bool hundredAwake = state.rest == 0;
+    for (int value = 1; value < kHundred; ++value) {
+        if (!state.live[static_cast<std::size_t>(value)])
+            continue;
+        const int pairs = offers.pairs[static_cast<std::size_t>(value)];
+        if (pairs > 0)
+            moves[static_cast<std::size_t>(moveCount++)] = {pairs * 2 * 1024 + tieBreak(value * 2),
+                                                            Next{value, false}};
+        if (hundredAwake && state.group[static_cast<std::size_t>(value)] == state.group[kHundred])
+            moves[static_cast<std::size_t>(moveCount++)] = {(pairs * 2 + 1) * 1024 + tieBreak(value * 2 + 1),
+                                                            Next{value, true}};
+    }
+    std::stable_sort(moves.begin(), moves.begin() + moveCount, [](const auto& a, const auto& b) {
+        return a.first < b.first;
+    });
+
+    bool open = false;
+    for (int i = 0; i < moveCount; ++i) {
+        const Next move = moves[static_cast<std::size_t>(i)].second;
+        const int rest = state.rest;
+        state.live[static_cast<std::size_t>(move.value)] = false;
+        --state.count;
+        state.rest = move.byHundred ? kHundredRest : std::max(rest - 1, 0);
+        const Outlook outlook = search(state);
+        state.live[static_cast<std::size_t>(move.value)] = true;
+        ++state.count;
+        state.rest = rest;
+        if (outlook == Outlook::Alive) {
+            known_.emplace(key, Known{true, move});
+            return Outlook::Alive;
+        }
+        if (outlook == Outlook::Open) {
+            open = true;
+            if (budget_ != 0 && spent_ > budget_)
+                return Outlook::Open;
+        }
+    }
+    if (open)
+        return Outlook::Open;
+    known_.emplace(key, Known{});
+    return Outlook::Dead;
 }
 
 }  // namespace kalvenor::solver

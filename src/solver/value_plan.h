@@ -1,12 +1,21 @@
 #pragma once
 
-// The values alone, with the board's rows and columns forgotten: can the
-// live values still be cleared down to the final pair at all? If not, no
-// arrangement of the tiles can help, so the search gives the position up.
-// Answers are remembered by value set, for as many positions as share it.
+// The values alone, with the tiles' exact places forgotten: can the live
+// values still be cleared down to the final pair at all? Only which tiles
+// can ever meet is kept: two tiles swap only on one row or column, cells
+// never fill again, so a tile never leaves its group of cells linked by rows
+// and columns, and groups only split. Pairs are allowed within a group, as
+// if every tile of it could be brought next to every other. Every win of the
+// board is a win of this looser game, so a value set that cannot finish
+// there proves that no win exists.
+//
+// A plan that does finish names, for each value set on it, the value to
+// clear next and whether tile 100 clears it: the search tries that first.
+// Answers are remembered by value set, tile 100's rest and groups.
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "solver/position.h"
 
@@ -14,32 +23,61 @@ namespace kalvenor::solver {
 
 class ValuePlan {
 public:
-    // Only positions with at most this many live tiles are judged; larger ones
-    // are assumed to have a plan.
-    explicit ValuePlan(int upTo) : upTo_(upTo) {}
+    enum class Outlook {
+        Dead,   // no order of clearings finishes: no win exists
+        Alive,  // an order of clearings finishes
+        Open,   // not settled within the budget
+    };
+    // The next clearing of a plan.
+    struct Next {
+        int value = 0;           // the value to clear
+        bool byHundred = false;  // tile 100 clears it (paired with it)
+    };
 
-    bool canFinish(const Position& position);
+    // Judges a position, searching at most `budget` value sets (0: no bound).
+    Outlook judge(const Position& position, std::uint64_t budget);
+    // The next clearing of the plan found for the position; only after
+    // `judge` answered Alive for it.
+    Next next(const Position& position);
+
+    std::uint64_t setsSearched() const { return searched_; }
+    // Breaks ties in the order of clearings differently (0: value order).
+    void reseed(std::uint64_t seed) { seed_ = seed; }
 
 private:
     struct Key {
         std::uint64_t low = 0;   // values 1 … 64
         std::uint64_t high = 0;  // values 65 … 100
+        std::uint64_t groups = 0;
         int rest = 0;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& key) const
         {
-            return static_cast<std::size_t>((key.low * 0x9E3779B97F4A7C15ULL) ^
-                                            (key.high + 0x632BE59BD9B4E019ULL) ^
-                                            static_cast<std::uint64_t>(key.rest));
+            std::uint64_t h = key.low * 0x9E3779B97F4A7C15ULL;
+            h ^= (key.high + 0x632BE59BD9B4E019ULL) * 0xBF58476D1CE4E5B9ULL;
+            h ^= key.groups + static_cast<std::uint64_t>(key.rest) * 0x94D049BB133111EBULL;
+            return static_cast<std::size_t>(h ^ (h >> 29));
         }
     };
+    struct Known {
+        bool alive = false;
+        Next next;
+    };
+    struct State;
 
-    bool finishes(const Key& key, int liveCount);
+    Outlook search(State& state);
+    Key keyOf(const State& state) const;
+    int tieBreak(int move) const;
 
-    int upTo_;
-    std::unordered_map<Key, bool, KeyHash> known_;
+    std::unordered_map<Key, Known, KeyHash> known_;
+    // Sets searched in vain without a tie-break, with the budget spent.
+    std::unordered_map<Key, std::uint64_t, KeyHash> tried_;
+    std::uint64_t budget_ = 0;
+    std::uint64_t searched_ = 0;
+    std::uint64_t spent_ = 0;
+    std::uint64_t seed_ = 0;
 };
 
 }  // namespace kalvenor::solver
