@@ -128,7 +128,7 @@ struct WeightedItem {
 };
 
 // What the player picks when a popup opens ("退出" is left to the end).
-constexpr std::array<WeightedItem, 16> kMenuPicks{{
+constexpr std::array<WeightedItem, 18> kMenuPicks{{
     {MenuId::None, 20},
     {MenuId::CancelMenu, 5},
     {MenuId::NewGame, 14},
@@ -145,6 +145,8 @@ constexpr std::array<WeightedItem, 16> kMenuPicks{{
     {MenuId::Separator, 2},
     {MenuId::File, 1},
     {MenuId::Solutions, 1},
+    {MenuId::Hint, 2},
+    {MenuId::AutoComplete, 1},
 }};
 
 template <typename Table>
@@ -203,6 +205,8 @@ public:
         if (storeWritable)
             tk_.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
         tk_.onMessageBox = [this](const std::string& text, int flags) { return answerBox(text, flags); };
+        // Hints and 自动完成 search briefly: the storm is about what happens around them.
+        app_.assist().setTimeLimit(std::chrono::milliseconds(20));
         tk_.onPopupMenu = [this](const std::vector<MenuEntry>&, Point) { return pickFromPopup(); };
         tk_.whenIdle = [this] { comeBackToAPausedDemonstration(); };
     }

@@ -96,6 +96,9 @@ TEST(MenuTreeTest, HoldsTheChildrenOfTheFileMenuInOrder)
         {MenuId::Exit, 1, "退出"},
         {MenuId::Separator, 1, "-"},
         {MenuId::CancelMenu, 1, "取消此菜单"},
+        {MenuId::Separator, 1, "-"},
+        {MenuId::Hint, 1, "提示"},
+        {MenuId::AutoComplete, 1, "自动完成"},
     };
     const std::vector<MenuEntry> tree = gameMenu();
     ASSERT_EQ(tree.size(), expected.size());

@@ -448,6 +448,10 @@ TEST_P(HundredRuleTest, TileHundredRestsForThreeClearingsWithoutIt)
         EXPECT_EQ(outcome.value, step.value) << "step " << number;
         EXPECT_EQ(game.engine.hundredCooldown, step.cooldownAfter) << "step " << number;
         EXPECT_EQ(tk.enabled(hundred), step.hundredEnabledAfter) << "step " << number;
+        // The window is told each time the rest starts or ends, so it shows it.
+        ASSERT_FALSE(hooks.restingCalls().empty()) << "step " << number;
+        EXPECT_EQ(hooks.restingCalls().back(), step.hundredEnabledAfter ? "100:off" : "100:on")
+            << "step " << number;
     }
     EXPECT_EQ(game.engine.hundredTile, hundred);
     EXPECT_TRUE(tile(5).isNull()) << "tile 5 itself was the result";

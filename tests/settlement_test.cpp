@@ -148,6 +148,41 @@ TEST(SettlementTextTest, NoAverageWithoutAClearedTile)
               "所用时间：999 毫秒 平均单耗 无");
 }
 
+// A game won or settled with the solver's help says so after the text above,
+// which stays exact for a game played alone.
+struct HelpCase {
+    const char* name;
+    bool usedHint;
+    bool usedAutoComplete;
+    const char* tail;  // what follows the victory line
+};
+
+class SettlementHelpTest : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(SettlementHelpTest, HelpIsNamedAfterTheVictoryLine)
+{
+    const HelpCase& c = GetParam();
+    GameStats stats{1, 99, 99, 100};
+    stats.usedHint = c.usedHint;
+    stats.usedAutoComplete = c.usedAutoComplete;
+    EXPECT_EQ(
+        settlementText(stats, 0, 2 * kHour, 72000.0, true),
+        std::string(
+            "总共走了 99 步，其中消掉方格的有 99 步，您总共消去了 100 个方格，台面还有 0 个方格。\r\n\r\n"
+            "所用时间：2 时 平均单耗 1.2 分\r\n\r\n您已消去全部方格，获得了最终的胜利！！！") +
+            c.tail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help,
+    SettlementHelpTest,
+    ::testing::Values(HelpCase{"Alone", false, false, ""},
+                      HelpCase{"Hints", true, false, "\r\n\r\n（本局使用了提示）"},
+                      HelpCase{"AutoComplete", false, true, "\r\n\r\n（本局使用了自动完成）"},
+                      HelpCase{
+                          "Both", true, true, "\r\n\r\n（本局使用了提示）\r\n\r\n（本局使用了自动完成）"}),
+    [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
+
 // ---- settleGame ------------------------------------------------------------------
 
 class SettlementTest : public ::testing::Test, protected EngineRig {
@@ -389,9 +424,16 @@ TEST_P(SettleMenuTest, DisabledExactlyWhileTheClockIsStopped)
     EXPECT_NE(game.stats.startTick, 0);
     EXPECT_FALSE(tk.menuDisabled(MenuId::Settle));
 
+    game.stats.usedHint = true;
+    game.stats.usedAutoComplete = true;
+    const int endingsBefore = hooks.gameEndings();
     GetParam().end(*this);
     EXPECT_EQ(game.stats.startTick, 0);
     EXPECT_TRUE(tk.menuDisabled(MenuId::Settle));
+    // The help asked for went with the game, and what worked for it was told to stop.
+    EXPECT_FALSE(game.stats.usedHint);
+    EXPECT_FALSE(game.stats.usedAutoComplete);
+    EXPECT_GT(hooks.gameEndings(), endingsBefore);
 
     click(7);
     EXPECT_NE(game.stats.startTick, 0);

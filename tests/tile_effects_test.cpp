@@ -38,6 +38,8 @@ public:
     void clearingFlash(TileRef, std::string_view, TileRef, bool) override {}
     void showPopupMenu() override {}
     void setUpMainWindow() override {}
+    void showResting(TileRef, bool) override {}
+    void gameEnding() override {}
 };
 
 // Runs `sample` inside every processEvents from now on: once per slice of a
@@ -355,6 +357,70 @@ INSTANTIATE_TEST_SUITE_P(Pairs,
                                            SwapCase{"NeighboursInAColumn", 55, 45, {0, -5}},
                                            SwapCase{"InsideTheBoard", 34, 38, {20, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- the hint
+
+constexpr Look kHintLook{BorderStyle::Sunken, {kHintGreen, kWhite, kHintGreen}};
+
+TEST_F(TileEffectsTest, HintLightsBothTilesFourTimesThenGivesBackTheirOwnLooks)
+{
+    // Tile 5 waits as the first of a pair: it is selected again afterwards.
+    game.engine.firstSelected = true;
+    game.engine.selectedTile = tile(5);
+    effects.setTileLook(tile(5), true);
+    tk.setCaption(tk.mainWindow(), "01 + 91 = 92");
+
+    std::vector<Look> phases;
+    std::vector<std::string> titles;
+    SliceSampler sampler(tk, [&] {
+        EXPECT_EQ(look(5) == kHintLook, look(95) == kHintLook) << "both tiles light up together";
+        if (phases.empty() || !(phases.back() == look(95)))
+            phases.push_back(look(95));
+        titles.push_back(tk.caption(tk.mainWindow()));
+    });
+    const std::int64_t t0 = tk.uptimeMs();
+    effects.showHint(tile(5), tile(95), "提示：05 与 95 对调");
+
+    EXPECT_EQ(
+        phases,
+        (std::vector<Look>{
+            kHintLook, kFreshLook, kHintLook, kFreshLook, kHintLook, kFreshLook, kHintLook, kFreshLook}));
+    EXPECT_GE(tk.uptimeMs() - t0, 4 * (300 + 150));
+    EXPECT_EQ(look(5), kSelectedLook);
+    EXPECT_EQ(look(95), kFreshLook);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.front(), "提示：05 与 95 对调");
+    EXPECT_EQ(tk.caption(tk.mainWindow()), "01 + 91 = 92") << "the title it found";
+}
+
+TEST_F(TileEffectsTest, HintOvertakenByANewBoardTouchesNoGoneTile)
+{
+    tk.onDeadRef = [](const char* operation, Ref) { ADD_FAILURE() << "dead ref touched by " << operation; };
+    const TileRef a = tile(5);
+    const TileRef b = tile(95);
+    tk.postAt(tk.uptimeMs() + 400, [&] {
+        ++game.engine.moveSerial;  // what a reset does first
+        for (const TileRef t : findTiles(game, 1, kTileCount))
+            destroyTile(game, t);
+        buildBoard(game);
+    });
+    const std::int64_t t0 = tk.uptimeMs();
+    effects.showHint(a, b, "提示：05 与 95 对调");
+    EXPECT_LT(tk.uptimeMs() - t0, 4 * (300 + 150)) << "it stopped early";
+    EXPECT_EQ(look(5), kFreshLook);
+    EXPECT_EQ(look(95), kFreshLook);
+}
+
+TEST_F(TileEffectsTest, RestingCaptionIsDimmedAndRestored)
+{
+    const TileRef t = tile(100);
+    EXPECT_EQ(tk.captionColour(t), kCaptionColour);
+    effects.showResting(t, true);
+    EXPECT_EQ(tk.captionColour(t), kRestingCaptionColour);
+    EXPECT_NE(kRestingCaptionColour, kCaptionColour);
+    effects.showResting(t, false);
+    EXPECT_EQ(tk.captionColour(t), kCaptionColour);
+}
 
 TEST_F(TileEffectsTest, NeighboursOverlapAndTheClickedTileIsInFront)
 {

@@ -19,7 +19,12 @@ constexpr int kTrayRightRelease = 3;
 }  // namespace
 
 Application::Application(Toolkit& tk)
-    : tk_(tk), game_(tk, *this), effects_(game_), player_(game_), menu_(menuTree(solutionMenuEntries()))
+    : tk_(tk),
+      game_(tk, *this),
+      effects_(game_),
+      player_(game_),
+      assist_(game_, effects_, player_),
+      menu_(menuTree(solutionMenuEntries()))
 {
     tk_.setEvents(this);
 }
@@ -51,6 +56,8 @@ void Application::runMenuCommand(MenuId item)
     case MenuId::Solution3: player_.playScript(solutionScript(solutionNumber(item))); break;
     case MenuId::MyStepsHelp: showMyStepsHelp(tk_); break;
     case MenuId::Exit: exitGame(tk_); break;
+    case MenuId::Hint: assist_.hint(); break;
+    case MenuId::AutoComplete: assist_.autoComplete(); break;
     // Picking "取消此菜单", a separator, the submenu itself or nothing runs nothing.
     case MenuId::None:
     case MenuId::File:
@@ -166,6 +173,16 @@ void Application::showPopupMenu()
 void Application::setUpMainWindow()
 {
     kalvenor::setUpMainWindow(game_);
+}
+
+void Application::showResting(TileRef tile, bool resting)
+{
+    effects_.showResting(tile, resting);
+}
+
+void Application::gameEnding()
+{
+    assist_.cancelSearch();
 }
 
 }  // namespace kalvenor

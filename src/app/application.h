@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "demo/demo_player.h"
+#include "demo/solver_assist.h"
 #include "engine/game.h"
 #include "platform/toolkit.h"
 #include "ui/tile_effects.h"
@@ -23,6 +24,7 @@ public:
     Game& game() { return game_; }
     TileEffects& effects() { return effects_; }
     DemoPlayer& player() { return player_; }
+    SolverAssist& assist() { return assist_; }
     // The popup menu's entries, with the recorded solutions in their place.
     const std::vector<MenuEntry>& menu() const { return menu_; }
 
@@ -49,12 +51,15 @@ public:
     void clearingFlash(TileRef first, std::string_view text, TileRef second, bool both) override;
     void showPopupMenu() override;
     void setUpMainWindow() override;
+    void showResting(TileRef tile, bool resting) override;
+    void gameEnding() override;
 
 private:
     Toolkit& tk_;
     Game game_;
     TileEffects effects_;
     DemoPlayer player_;
+    SolverAssist assist_;
     const std::vector<MenuEntry> menu_;
 };
 

@@ -133,7 +133,12 @@ void DemoPlayer::playScript(std::string_view scriptGbk)
     playOwnScript(std::string(scriptGbk));
 }
 
-void DemoPlayer::playOwnScript(std::string scriptGbk)
+void DemoPlayer::playFromHere(std::string_view scriptGbk)
+{
+    playOwnScript(std::string(scriptGbk), Start::FromHere);
+}
+
+void DemoPlayer::playOwnScript(std::string scriptGbk, Start start)
 {
     Toolkit& tk = game_.tk;
     if (active_) {
@@ -150,8 +155,14 @@ void DemoPlayer::playOwnScript(std::string scriptGbk)
     // A board with cleared tiles starts afresh; so does one under a player's
     // own move, which the rebuild ends, so that no demonstration click is
     // dropped by it.
-    if ((game_.stats.clearedTiles != 0 || game_.engine.busy) && !tk.quitRequested())
-        resetBoard(game_);
+    if (start == Start::FreshGame) {
+        if ((game_.stats.clearedTiles != 0 || game_.engine.busy) && !tk.quitRequested())
+            resetBoard(game_);
+        // The recorded game is not the player's: help asked for on the
+        // board before it does not count for it.
+        game_.stats.usedHint = false;
+        game_.stats.usedAutoComplete = false;
+    }
 
     const std::string script = std::move(scriptGbk);
     const DemoRun run{game_, state_, observer_};
@@ -162,7 +173,8 @@ void DemoPlayer::playOwnScript(std::string scriptGbk)
     if (run.observer)
         run.observer->linesEnded();
 
-    if (!played.settledInside && !tk.quitRequested() && game_.stats.clearedTiles != 0)
+    if (start == Start::FreshGame && !played.settledInside && !tk.quitRequested() &&
+        game_.stats.clearedTiles != 0)
         settleGame(game_);
     state_ = DemoState::Idle;
     if (tk.exists(controlWindow_))

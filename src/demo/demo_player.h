@@ -33,6 +33,10 @@ public:
     // Synchronous: returns when the demonstration has ended, or at once with a
     // message when one is already running.
     void playScript(std::string_view scriptGbk);
+    // The same for a continuation of the game on the board: no rebuild
+    // first, and no settlement when it stops short of the final pair, so
+    // that the player can take the game on from there.
+    void playFromHere(std::string_view scriptGbk);
     // Ctrl+B (key 66, modifiers exactly Ctrl) replays the clipboard's text.
     void onStepBoxKeyDown(int keyCode, int modifiers);
     void onButton(DemoButton button);
@@ -48,7 +52,8 @@ public:
 private:
     // The run itself, on a script it owns: a long clipboard is handed over,
     // not copied again.
-    void playOwnScript(std::string scriptGbk);
+    enum class Start { FreshGame, FromHere };
+    void playOwnScript(std::string scriptGbk, Start start = Start::FreshGame);
 
     Game& game_;
     DemoState state_ = DemoState::Idle;

@@ -12,5 +12,9 @@ inline constexpr std::string_view kConfirmNewGame =
     "您确定要开始新游戏吗？如果只是想结束游戏和获得最终成绩，那么可以执行【终止清算】命令";
 // What stands after " 平均单耗 " when no tile was cleared.
 inline constexpr std::string_view kNoAverage = "无";
+// Lines after the settlement of a game in which the player asked for help,
+// each after a blank line; a game played alone has none.
+inline constexpr std::string_view kUsedHintNote = "（本局使用了提示）";
+inline constexpr std::string_view kUsedAutoCompleteNote = "（本局使用了自动完成）";
 
 }  // namespace kalvenor::texts

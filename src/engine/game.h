@@ -32,6 +32,11 @@ public:
     virtual void showPopupMenu() = 0;
     // Builds the board and fits, centres and titles the main window.
     virtual void setUpMainWindow() = 0;
+    // Tile 100 starts or ends its rest: it shows whether it answers clicks.
+    virtual void showResting(TileRef tile, bool resting) = 0;
+    // The game is being settled or the board reset: whatever still works for
+    // the old game (a search for a hint) stops.
+    virtual void gameEnding() = 0;
 };
 
 // The selection and the hundred rule.
@@ -54,6 +59,9 @@ struct GameStats {
     std::int32_t totalSteps = 0;
     std::int32_t clearingSteps = 0;
     std::int32_t clearedTiles = 0;
+    // The player asked for help in this game; the settlement says so.
+    bool usedHint = false;
+    bool usedAutoComplete = false;
 };
 
 // Watches what a game reports; the headless replay tool uses it.

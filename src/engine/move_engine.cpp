@@ -99,12 +99,15 @@ void applyHundredRule(Game& game)
         e.hundredCooldown = 0;
         const TileRef hundred = selectedIsHundred ? e.selectedTile : e.clickedTile;
         setEnabled(game, hundred, false);
+        game.hooks.showResting(hundred, true);
         e.hundredTile = hundred;
         return;
     }
     ++e.hundredCooldown;
-    if (e.hundredCooldown > kHundredRest && tileExists(game, e.hundredTile))
+    if (e.hundredCooldown > kHundredRest && tileExists(game, e.hundredTile)) {
         setEnabled(game, e.hundredTile, true);
+        game.hooks.showResting(e.hundredTile, false);
+    }
 }
 
 ClickOutcome

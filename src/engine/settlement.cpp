@@ -47,6 +47,7 @@ constexpr std::string_view kTilesLeftLead = " 个方格，台面还有 ";
 constexpr std::string_view kFirstSentenceEnd = " 个方格。\r\n\r\n";
 constexpr std::string_view kTimeLead = "所用时间：";
 constexpr std::string_view kAverageLead = " 平均单耗 ";
+constexpr std::string_view kParagraphBreak = "\r\n\r\n";
 constexpr std::string_view kVictoryLine = "\r\n\r\n您已消去全部方格，获得了最终的胜利！！！";
 
 constexpr int kAllTilesCleared = 100;
@@ -88,6 +89,8 @@ void clearStats(Game& game)
     game.stats.clearingSteps = 0;
     game.stats.totalSteps = 0;
     game.stats.clearedTiles = 0;
+    game.stats.usedHint = false;
+    game.stats.usedAutoComplete = false;
 }
 
 }  // namespace
@@ -145,12 +148,17 @@ settlementText(const GameStats& stats, int tilesLeft, double elapsedMs, double a
     text.append(hasAverage ? formatElapsed(averageMs) : std::string(texts::kNoAverage));
     if (stats.clearedTiles == kAllTilesCleared)
         text.append(kVictoryLine);
+    if (stats.usedHint)
+        text.append(kParagraphBreak).append(texts::kUsedHintNote);
+    if (stats.usedAutoComplete)
+        text.append(kParagraphBreak).append(texts::kUsedAutoCompleteNote);
     return text;
 }
 
 void settleGame(Game& game)
 {
     Toolkit& tk = game.tk;
+    game.hooks.gameEnding();
     const int tilesLeft = static_cast<int>(findTiles(game, 1, kTileCount).size());
     // Two readings, both before the message shows: reading time is not played.
     const double elapsed = static_cast<double>(tk.uptimeMs() - game.stats.startTick);
@@ -171,6 +179,7 @@ void resetBoard(Game& game)
     // Whatever move is waiting in an effect is over: it belongs to the old game.
     const std::uint64_t serial = ++game.engine.moveSerial;
     game.engine.busy = false;
+    game.hooks.gameEnding();
 
     removeTiles(game, findTiles(game, 1, kTileCount));
 

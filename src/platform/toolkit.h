@@ -97,6 +97,8 @@ enum class MenuId {
     MyStepsHelp,
     Exit,
     CancelMenu,
+    Hint,
+    AutoComplete,
     Separator,
 };
 
@@ -173,6 +175,9 @@ public:
     virtual void setBorder(Ref tile, BorderStyle style) = 0;
     virtual GradientStops stops(Ref tile) const = 0;
     virtual void setStops(Ref tile, const GradientStops& stops) = 0;
+    // The colour a tile's caption is drawn in (bold magenta as designed).
+    virtual Colour captionColour(Ref tile) const = 0;
+    virtual void setCaptionColour(Ref tile, Colour colour) = 0;
     // Puts a control above its sibling controls.
     virtual void raise(Ref control) = 0;
 

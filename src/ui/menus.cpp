@@ -47,6 +47,10 @@ std::vector<MenuEntry> menuTree(std::span<const MenuEntry> solutionEntries)
                     {MenuId::Exit, 1, "退出"},
                     separator(1),
                     {MenuId::CancelMenu, 1, "取消此菜单"},
+                    // The solver's help, a group of its own after the menu's own items.
+                    separator(1),
+                    {MenuId::Hint, 1, "提示"},
+                    {MenuId::AutoComplete, 1, "自动完成"},
                 });
     return tree;
 }

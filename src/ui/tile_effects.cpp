@@ -17,6 +17,10 @@ constexpr int kSwapFrameWaitMs = 20;
 constexpr int kSwapFrames = 10;
 constexpr int kFlashWaitMs = 100;
 constexpr int kFlashCycles = 3;
+// A hint lights its tiles up four times, 300 ms lit and 150 ms between.
+constexpr int kHintCycles = 4;
+constexpr int kHintLitMs = 300;
+constexpr int kHintDarkMs = 150;
 
 // Whether a move that started with `serial` has been overtaken while it
 // waited: a new game began (the serial moved on) or the program is ending.
@@ -188,6 +192,54 @@ Colour TileEffects::randomColour()
     const int green = tk.randomInt(0, 255);
     const int blue = tk.randomInt(0, 255);
     return {red, green, blue};
+}
+
+void TileEffects::showResting(TileRef tile, bool resting)
+{
+    if (tileExists(game_, tile))
+        game_.tk.setCaptionColour(tile, resting ? kRestingCaptionColour : kCaptionColour);
+}
+
+void TileEffects::setHintLook(TileRef tile)
+{
+    if (!tileExists(game_, tile))
+        return;
+    game_.tk.setBorder(tile, BorderStyle::Sunken);
+    game_.tk.setStops(tile, {kHintGreen, kWhite, kHintGreen});
+}
+
+void TileEffects::restoreOwnLook(TileRef tile)
+{
+    const EngineState& e = game_.engine;
+    setTileLook(tile, e.firstSelected && tile == e.selectedTile);
+}
+
+void TileEffects::showHint(TileRef first, TileRef second, std::string_view title)
+{
+    Toolkit& tk = game_.tk;
+    const Ref window = tk.mainWindow();
+    const std::string titleBefore = tk.caption(window);
+    const std::uint64_t serial = game_.engine.moveSerial;
+    tk.setCaption(window, title);
+    for (int cycle = 0; cycle < kHintCycles; ++cycle) {
+        setHintLook(first);
+        setHintLook(second);
+        pauseWithEvents(tk, kHintLitMs);
+        if (overtaken(game_, serial))
+            break;
+        restoreOwnLook(first);
+        restoreOwnLook(second);
+        pauseWithEvents(tk, kHintDarkMs);
+        if (overtaken(game_, serial))
+            break;
+    }
+    // A move made meanwhile has set the looks and the title itself.
+    if (tk.quitRequested())
+        return;
+    restoreOwnLook(first);
+    restoreOwnLook(second);
+    if (tk.caption(window) == title)
+        tk.setCaption(window, titleBefore);
 }
 
 }  // namespace kalvenor

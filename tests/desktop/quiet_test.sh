@@ -17,7 +17,7 @@ export PATH="$DESK_WORK/bin:$PATH"
 
 desk_case "the release page's opener stays off the terminal"
 desk_game_start
-desk_menu 45 Up Up Up Up Up Up Return # 发布页...
+desk_menu 45 "${DESK_MENU_RELEASE_PAGE[@]}" # 发布页...
 desk_wait "the opener to run" test -s "$DESK_WORK/opened"
 grep -q '^https\?://' "$DESK_WORK/opened" || desk_fail "the opener got $(cat "$DESK_WORK/opened")"
 [[ ! -s $DESK_WORK/game.out ]] || desk_fail "the game printed: $(cat "$DESK_WORK/game.out")"

@@ -459,7 +459,7 @@ desk_menu() {
 
 # Picks built-in solution N from 成功走法 and waits for its control window.
 desk_start_solution() {
-    local keys=(Up Up Up Right)
+    local keys=(Up Up Up Up Up Right)
     local i
     for ((i = 1; i < $1; i++)); do keys+=(Down); done
     desk_menu 45 "${keys[@]}" Return
@@ -497,7 +497,10 @@ desk_lacks_state() {
 
 # The popup's keys for its items, counted from the bottom: 终止清算 above
 # them is enabled only while a game runs.
-DESK_MENU_KEEP_ON_TOP=(Up Up Up Up Return)
+DESK_MENU_KEEP_ON_TOP=(Up Up Up Up Up Up Return)
+DESK_MENU_RELEASE_PAGE=(Up Up Up Up Up Up Up Up Return)
+DESK_MENU_HINT=(Up Up Return)
+DESK_MENU_AUTO_COMPLETE=(Up Return)
 
 # desk_spy_start NAME WINDOW PROPERTY: records every change of PROPERTY on
 # WINDOW into the log NAME (read with desk_spy_log NAME), from now on.

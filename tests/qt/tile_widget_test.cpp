@@ -43,9 +43,13 @@ QColor toQColor(Colour c)
     return QColor(c.r, c.g, c.b);
 }
 
-QImage paintedTile(BorderStyle style, const QString& caption, const GradientStops& stops)
+QImage paintedTile(BorderStyle style,
+                   const QString& caption,
+                   const GradientStops& stops,
+                   Colour captionColour = kTileCaptionColour)
 {
     TileWidget tile(nullptr);
+    tile.setCaptionColour(captionColour);
     tile.setPalette(probePalette());
     tile.setCaption(caption);
     tile.setBorder(style);
@@ -71,8 +75,8 @@ private slots:
     void frameFromOutsideIn();
     void gradientColumns_data();
     void gradientColumns();
-    void captionIsBoldMagentaAndCentred_data();
-    void captionIsBoldMagentaAndCentred();
+    void captionIsBoldInItsColourAndCentred_data();
+    void captionIsBoldInItsColourAndCentred();
     void captionFaceIsTheSubstitutedSerif();
     void freshTileHasTheNormalLook();
     void copyCarriesEveryProperty();
@@ -174,24 +178,29 @@ void TileWidgetTest::gradientColumns()
         QCOMPARE(pixel(image, x, y), toQColor(expected));
 }
 
-void TileWidgetTest::captionIsBoldMagentaAndCentred_data()
+void TileWidgetTest::captionIsBoldInItsColourAndCentred_data()
 {
     QTest::addColumn<BorderStyle>("style");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("normal, 01") << BorderStyle::ThinSunken << QStringLiteral("01");
-    QTest::newRow("selected, 88") << BorderStyle::Sunken << QStringLiteral("88");
-    QTest::newRow("hover, 100") << BorderStyle::RaisedFrame << QStringLiteral("100");
+    QTest::addColumn<Colour>("colour");
+    const Colour magenta{255, 0, 255};
+    QTest::newRow("normal, 01") << BorderStyle::ThinSunken << QStringLiteral("01") << magenta;
+    QTest::newRow("selected, 88") << BorderStyle::Sunken << QStringLiteral("88") << magenta;
+    QTest::newRow("hover, 100") << BorderStyle::RaisedFrame << QStringLiteral("100") << magenta;
+    // Tile 100 at rest: the game dims its caption.
+    QTest::newRow("resting 100") << BorderStyle::ThinSunken << QStringLiteral("100") << Colour{215, 175, 215};
 }
 
-void TileWidgetTest::captionIsBoldMagentaAndCentred()
+void TileWidgetTest::captionIsBoldInItsColourAndCentred()
 {
     QFETCH(BorderStyle, style);
     QFETCH(QString, caption);
+    QFETCH(Colour, colour);
 
     const GradientStops normal{{255, 255, 0}, {255, 255, 255}, {255, 255, 0}};
-    const QImage image = paintedTile(style, caption, normal);
-    const QImage blank = paintedTile(style, QString(), normal);
-    const QColor magenta(255, 0, 255);
+    const QImage image = paintedTile(style, caption, normal, colour);
+    const QImage blank = paintedTile(style, QString(), normal, colour);
+    const QColor ink = toQColor(colour);
 
     int left = kSize, right = -1, top = kSize, bottom = -1, solid = 0;
     for (int y = 0; y < kSize; ++y) {
@@ -202,11 +211,11 @@ void TileWidgetTest::captionIsBoldMagentaAndCentred()
             right = std::max(right, x);
             top = std::min(top, y);
             bottom = std::max(bottom, y);
-            if (pixel(image, x, y) == magenta)
+            if (pixel(image, x, y) == ink)
                 ++solid;
         }
     }
-    QVERIFY2(solid > 20, "bold strokes show solid magenta");
+    QVERIFY2(solid > 20, "bold strokes show solid caption colour");
     // Centred in the content area (which is centred in the tile) within the
     // rounding of glyph metrics.
     QVERIFY2(std::abs(left - (kSize - 1 - right)) <= 3,
@@ -238,6 +247,7 @@ void TileWidgetTest::freshTileHasTheNormalLook()
     QCOMPARE(tile.caption(), QStringLiteral("99"));
     QCOMPARE(tile.border(), BorderStyle::ThinSunken);
     QCOMPARE(tile.stops(), (GradientStops{{255, 255, 0}, {255, 255, 255}, {255, 255, 0}}));
+    QCOMPARE(tile.captionColour(), (Colour{255, 0, 255}));
     QCOMPARE(tile.geometry(), QRect(200, 120, 50, 50));
     QCOMPARE(tile.contentRect(), QRect(1, 1, 48, 48));
 }
@@ -249,6 +259,7 @@ void TileWidgetTest::copyCarriesEveryProperty()
     original->setCaption(QStringLiteral("37"));
     original->setBorder(BorderStyle::Sunken);
     original->setStops(kProbeStops);
+    original->setCaptionColour({1, 2, 3});
     original->setGeometry(150, 100, 50, 50);
     original->setEnabled(false);
     original->hide();
@@ -258,6 +269,7 @@ void TileWidgetTest::copyCarriesEveryProperty()
     QCOMPARE(copy->caption(), QStringLiteral("37"));
     QCOMPARE(copy->border(), BorderStyle::Sunken);
     QCOMPARE(copy->stops(), kProbeStops);
+    QCOMPARE(copy->captionColour(), (Colour{1, 2, 3}));
     QCOMPARE(copy->geometry(), QRect(150, 100, 50, 50));
     QVERIFY(!copy->isEnabled());
     QVERIFY(!copy->isVisibleTo(&window));

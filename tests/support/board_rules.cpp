@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "engine/board.h"
 #include "platform/leading_integer.h"
+#include "ui/tile_effects.h"
 
 namespace kalvenor::testing {
 namespace {
@@ -70,6 +71,9 @@ std::optional<std::string> brokenHundredRule(const Game& game, const Toolkit& tk
     if (hundred.isNull())
         return std::nullopt;
     const bool enabled = tk.enabled(hundred);
+    // Its caption shows whether it rests.
+    if ((tk.captionColour(hundred) == kRestingCaptionColour) == enabled)
+        return std::string("tile 100's caption does not show whether it rests");
     if (enabled == (game.engine.hundredCooldown > 2))
         return std::nullopt;
     return std::string("tile 100 is ") + (enabled ? "enabled" : "resting") + " with the hundred rule at " +

@@ -171,6 +171,11 @@ void RecordingHooks::showPopupMenu()
     record("popup");
 }
 
+void RecordingHooks::showResting(TileRef tile, bool resting)
+{
+    resting_.push_back(valueText(tile) + (resting ? ":on" : ":off"));
+}
+
 void RecordingHooks::setUpMainWindow()
 {
     record("setup");

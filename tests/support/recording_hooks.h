@@ -73,6 +73,11 @@ public:
     void clearingFlash(TileRef first, std::string_view text, TileRef second, bool both) override;
     void showPopupMenu() override;
     void setUpMainWindow() override;
+    // Not in calls(): tile 100's rests, "100:on" and "100:off", in order.
+    void showResting(TileRef tile, bool resting) override;
+    const std::vector<std::string>& restingCalls() const { return resting_; }
+    void gameEnding() override { ++gameEndings_; }
+    int gameEndings() const { return gameEndings_; }
 
 private:
     void record(std::string call) { calls_.push_back(std::move(call)); }
@@ -86,6 +91,8 @@ private:
     Game* game_ = nullptr;
     TileEffects* effects_ = nullptr;
     std::vector<std::string> calls_;
+    std::vector<std::string> resting_;
+    int gameEndings_ = 0;
 };
 
 // A game on the fake toolkit with a fresh board, the settlement menu item

@@ -273,6 +273,18 @@ void HeadlessToolkit::setStops(Ref tile, const GradientStops& stops)
         c->stops = stops;
 }
 
+Colour HeadlessToolkit::captionColour(Ref tile) const
+{
+    const Control* c = live(tile, "captionColour");
+    return c ? c->captionColour : Colour{};
+}
+
+void HeadlessToolkit::setCaptionColour(Ref tile, Colour colour)
+{
+    if (Control* c = live(tile, "setCaptionColour"))
+        c->captionColour = colour;
+}
+
 void HeadlessToolkit::raise(Ref control)
 {
     if (Control* c = live(control, "raise"))

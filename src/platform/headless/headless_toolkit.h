@@ -30,6 +30,7 @@ public:
         bool enabled = true;
         BorderStyle border = BorderStyle::ThinSunken;
         GradientStops stops;
+        Colour captionColour{255, 0, 255};
         bool alwaysOnTop = false;
         std::uint64_t created = 0;  // creation order
         std::uint64_t z = 0;        // stacking order, higher is in front
@@ -115,6 +116,8 @@ public:
     void setBorder(Ref tile, BorderStyle style) override;
     GradientStops stops(Ref tile) const override;
     void setStops(Ref tile, const GradientStops& stops) override;
+    Colour captionColour(Ref tile) const override;
+    void setCaptionColour(Ref tile, Colour colour) override;
     void raise(Ref control) override;
     bool alwaysOnTop(Ref window) const override;
     void setAlwaysOnTop(Ref window, bool onTop) override;

@@ -475,6 +475,18 @@ void QtToolkit::setStops(Ref tile, const GradientStops& stops)
         t->setStops(stops);
 }
 
+Colour QtToolkit::captionColour(Ref tile) const
+{
+    const TileWidget* t = tileOf(tile);
+    return t ? t->captionColour() : Colour{};
+}
+
+void QtToolkit::setCaptionColour(Ref tile, Colour colour)
+{
+    if (TileWidget* t = tileOf(tile))
+        t->setCaptionColour(colour);
+}
+
 void QtToolkit::raise(Ref control)
 {
     if (QWidget* w = widget(control))

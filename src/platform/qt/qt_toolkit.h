@@ -89,6 +89,8 @@ public:
     void setBorder(Ref tile, BorderStyle style) override;
     GradientStops stops(Ref tile) const override;
     void setStops(Ref tile, const GradientStops& stops) override;
+    Colour captionColour(Ref tile) const override;
+    void setCaptionColour(Ref tile, Colour colour) override;
     void raise(Ref control) override;
 
     bool alwaysOnTop(Ref window) const override;

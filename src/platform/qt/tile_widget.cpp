@@ -113,6 +113,7 @@ TileWidget* TileWidget::copyTo(QWidget* parent) const
     copy->caption_ = caption_;
     copy->border_ = border_;
     copy->stops_ = stops_;
+    copy->captionColour_ = captionColour_;
     copy->setGeometry(geometry());
     copy->setEnabled(isEnabled());
     copy->setVisible(isVisibleTo(parentWidget()));
@@ -140,6 +141,14 @@ void TileWidget::setStops(const GradientStops& stops)
     if (stops_ == stops)
         return;
     stops_ = stops;
+    update();
+}
+
+void TileWidget::setCaptionColour(Colour colour)
+{
+    if (captionColour_ == colour)
+        return;
+    captionColour_ = colour;
     update();
 }
 
@@ -188,7 +197,7 @@ void TileWidget::paintGradient(QPainter& painter, const QRect& content) const
 
 void TileWidget::paintCaption(QPainter& painter, const QRect& content) const
 {
-    painter.setPen(toQColor(kTileCaptionColour));
+    painter.setPen(toQColor(captionColour_));
     painter.setFont(font());
     painter.drawText(content, Qt::AlignCenter | Qt::TextSingleLine, caption_);
 }

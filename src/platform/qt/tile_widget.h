@@ -44,6 +44,8 @@ public:
     void setBorder(BorderStyle style);
     const GradientStops& stops() const { return stops_; }
     void setStops(const GradientStops& stops);
+    Colour captionColour() const { return captionColour_; }
+    void setCaptionColour(Colour colour);
 
     // The area inside the frame, where the gradient and the caption go.
     QRect contentRect() const;
@@ -68,6 +70,7 @@ private:
     QString caption_;
     BorderStyle border_ = BorderStyle::ThinSunken;
     GradientStops stops_;
+    Colour captionColour_ = kTileCaptionColour;
 };
 
 }  // namespace kalvenor
