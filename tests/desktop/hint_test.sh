@@ -5,7 +5,8 @@
 source "$(dirname "$0")/session.sh"
 desk_session_start
 
-# How many pixels of colour R,G,B the screen shows inside the cell of tile
+# How many pixels of colour R,G,B (ImageMagick's text form names some colours,
+# so the numbers are matched) the screen shows inside the cell of tile
 # N's home (the client area's grid).
 cell_pixels_of() {
     local n=$1 colour=$2 x y w h
@@ -13,7 +14,7 @@ cell_pixels_of() {
     x=$((x + ((n - 1) % 10) * DESK_TILE_SIZE))
     y=$((y + ((n - 1) / 10) * DESK_TILE_SIZE))
     import -window root -crop "${DESK_TILE_SIZE}x${DESK_TILE_SIZE}+$x+$y" -depth 8 txt:- 2>/dev/null |
-        grep -c "srgb($colour)" || true
+        grep -cF ": ($colour) " || true
 }
 
 cell_shows() {
@@ -33,7 +34,7 @@ grab_lit() {
     local shot=$DESK_WORK/lit.png
     for _ in $(seq 1 40); do
         import -window root "$shot"
-        if (($(convert "$shot" -depth 8 txt:- | grep -c "srgb($GREEN)") > 20)); then
+        if (($(convert "$shot" -depth 8 txt:- | grep -cF ": ($GREEN) " || true) > 20)); then
             echo "$shot"
             return 0
         fi
@@ -46,7 +47,7 @@ lit_cells() {
     local shot=$1 x y w h n count=0
     read -r x y w h < <(desk_client_rect "$GAME_WIN")
     for n in $(seq 1 100); do
-        if (($(convert "$shot" -crop "${DESK_TILE_SIZE}x${DESK_TILE_SIZE}+$((x + ((n - 1) % 10) * DESK_TILE_SIZE))+$((y + ((n - 1) / 10) * DESK_TILE_SIZE))" -depth 8 txt:- | grep -c "srgb($GREEN)") > 10)); then
+        if (($(convert "$shot" -crop "${DESK_TILE_SIZE}x${DESK_TILE_SIZE}+$((x + ((n - 1) % 10) * DESK_TILE_SIZE))+$((y + ((n - 1) / 10) * DESK_TILE_SIZE))" -depth 8 txt:- | grep -cF ": ($GREEN) " || true) > 10)); then
             count=$((count + 1))
         fi
     done
@@ -63,7 +64,7 @@ mkdir -p "$DESK_KEEP" && cp "$shot" "$DESK_KEEP/hint.png"
 lit=$(lit_cells "$shot")
 ((lit == 2)) || desk_fail "$lit cells lit up green"
 desk_wait "the title back" desk_has_title "$GAME_WIN" "$DESK_PROGRAM_TITLE"
-desk_wait "the green gone" bash -c "! import -window root -depth 8 txt:- 2>/dev/null | grep -q 'srgb($GREEN)'"
+desk_wait "the green gone" bash -c "! import -window root -depth 8 txt:- 2>/dev/null | grep -qF ': ($GREEN) '"
 desk_wait "tile 100 in magenta" cell_shows 100 "$MAGENTA"
 
 desk_case "tile 100 rests with a dimmed caption"
