@@ -4,8 +4,6 @@
 source "$(dirname "$0")/session.sh"
 desk_session_start
 
-DESK_MENU_RELEASE_PAGE=(Up Up Up Up Up Up Return)
-
 # A stand-in for the desktop's opener that fails as a desktop without a
 # browser does, and leaves a mark that it ran.
 make_failing_opener() {
