@@ -22,7 +22,6 @@
 #include "engine/board.h"
 #include "platform/headless/headless_toolkit.h"
 #include "support/board_rules.h"
-#include "support/step_box_keys.h"
 #include "support/watching_toolkit.h"
 #include "ui/ui_texts.h"
 
@@ -87,7 +86,6 @@ enum class Action {
     TrayEvent,
     MenuCommand,
     CtrlB,
-    OtherKey,
     DemoButton,
     Wait,
     PostForLater,
@@ -104,7 +102,7 @@ public:
         tk_.setSettingsWritable(setUp % 2 == 0);
         if (setUp % 4 < 2)
             tk_.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
-        tk_.onMessageBox = [this](const std::string&, int flags) { return answerBox(flags); };
+        tk_.onMessageBox = [this](const std::string&, MessageButtons buttons) { return answerBox(buttons); };
         tk_.onPopupMenu = [this](const std::vector<MenuEntry>&, Point) { return pickMenuItem(); };
         tk_.whenIdle = [this] { comeBackToAPausedDemonstration(); };
     }
@@ -143,10 +141,9 @@ private:
         case Action::RightClick: onTile([this](TileRef tile) { app_.tileRightReleased(tile); }); break;
         case Action::Hover: onTile([this](TileRef tile) { app_.tileMouseMoved(tile); }); break;
         case Action::WindowRightClick: app_.windowRightReleased(); break;
-        case Action::TrayEvent: app_.trayEvent(input_.pick(5)); break;
+        case Action::TrayEvent: app_.trayEvent(trayAction()); break;
         case Action::MenuCommand: menuCommand(); break;
         case Action::CtrlB: ctrlB(); break;
-        case Action::OtherKey: app_.stepBoxKeyDown(input_.byte(), input_.pick(8)); break;
         case Action::DemoButton: demoButton(); break;
         case Action::Wait:
             tk_.setNow(tk_.uptimeMs() + input_.byte() * 16);
@@ -184,7 +181,7 @@ private:
     void ctrlB()
     {
         tk_.setClipboardGbk(input_.bytes(kLongestClipboard));
-        app_.stepBoxKeyDown(testing::kKeyB, testing::kCtrl);
+        app_.stepBoxKeyDown(KeyCombination::CtrlB);
     }
 
     // The control window's buttons reach the game only while it stands.
@@ -211,18 +208,26 @@ private:
         app_.demoButtonClicked(goOn ? DemoButton::PauseContinue : DemoButton::Stop);
     }
 
-    int answerBox(int flags)
+    TrayAction trayAction()
+    {
+        constexpr TrayAction kActions[] = {
+            TrayAction::LeftRelease, TrayAction::LeftDoubleClick, TrayAction::RightRelease};
+        return kActions[input_.pick(3)];
+    }
+
+    MessageAnswer answerBox(MessageButtons buttons)
     {
         // The player may do other things while the box is open.
         if (depth_ < kMaxDepth)
             for (int i = input_.pick(3); i > 0; --i)
                 deliver();
         const bool first = input_.pick(2) == 0;
-        switch (flags & 7) {
-        case msgbox::OkCancel: return first ? msgbox::ResultOk : msgbox::ResultCancel;
-        case msgbox::YesNo: return first ? msgbox::ResultYes : msgbox::ResultNo;
-        default: return msgbox::ResultOk;
+        switch (buttons) {
+        case MessageButtons::OkCancel: return first ? MessageAnswer::Ok : MessageAnswer::Cancel;
+        case MessageButtons::YesNo: return first ? MessageAnswer::Yes : MessageAnswer::No;
+        case MessageButtons::Ok: break;
         }
+        return MessageAnswer::Ok;
     }
 
     // Once the window is closed only close() checks what is left.

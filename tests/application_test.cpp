@@ -251,7 +251,7 @@ TEST_F(ApplicationTest, DispatchReachesTheDemonstrationPlayer)
 {
     // Ctrl+B replays the clipboard's one line and settles the game it made.
     tk.setClipboardGbk("1,91");
-    app.stepBoxKeyDown(66, 1);
+    app.stepBoxKeyDown(KeyCombination::CtrlB);
     EXPECT_EQ(tk.stepText(), "01,91\r\n");
     EXPECT_EQ(app.game().settlements, 1u);
     EXPECT_EQ(app.player().state(), DemoState::Idle);

@@ -22,7 +22,6 @@
 #include "support/app_rig.h"
 #include "support/fake_toolkit.h"
 #include "support/recording_hooks.h"
-#include "support/step_box_keys.h"
 #include "support/table_rows.h"
 #include "ui/ui_texts.h"
 
@@ -31,12 +30,9 @@ namespace {
 
 using Kind = ClickOutcome::Kind;
 using testing::FakeToolkit;
-using testing::kKeyB;
 using testing::LineLog;
 using testing::SettlementLog;
 
-constexpr int kNoticeFlags = 48 | 4096;
-constexpr int kPromptFlags = 52 | 4096;
 // Long after any one move has ended: a press posted then reaches the pause wait.
 constexpr std::int64_t kLater = 100'000;
 
@@ -61,7 +57,7 @@ protected:
     {
         std::size_t count = 0;
         for (const auto& box : tk.messageBoxes())
-            count += (box.flags & 7) == msgbox::YesNo ? 1 : 0;
+            count += box.buttons == MessageButtons::YesNo ? 1 : 0;
         return count;
     }
 
@@ -270,7 +266,7 @@ constexpr std::string_view kPromptFirst = "0,5\r\n1,91\r\n91,11\r\n91,12";
 
 TEST_F(DemoPlayerTest, StopDuringAPromptEndsAfterTheNextPlayedLine)
 {
-    tk.queueAnswer(msgbox::ResultYes, [this] { press(DemoButton::Stop); });
+    tk.queueAnswer(MessageAnswer::Yes, [this] { press(DemoButton::Stop); });
     player().playScript(kPromptFirst);
 
     ASSERT_EQ(lines.played.size(), 1u);
@@ -281,7 +277,7 @@ TEST_F(DemoPlayerTest, StopDuringAPromptEndsAfterTheNextPlayedLine)
 
 TEST_F(DemoPlayerTest, PauseDuringAPromptPausesAfterTheNextPlayedLine)
 {
-    tk.queueAnswer(msgbox::ResultYes, [this] { press(DemoButton::PauseContinue); });
+    tk.queueAnswer(MessageAnswer::Yes, [this] { press(DemoButton::PauseContinue); });
     std::size_t playedWhilePaused = 0;
     tk.postAt(tk.uptimeMs() + kLater, [&] {
         playedWhilePaused = lines.played.size();
@@ -355,9 +351,9 @@ TEST_P(PromptTextTest, QuotesTheLineNumberAndTheLineAsWritten)
 
     std::vector<std::string> prompts;
     for (const auto& box : tk.messageBoxes()) {
-        if ((box.flags & 7) != msgbox::YesNo)
+        if (box.buttons != MessageButtons::YesNo)
             continue;
-        EXPECT_EQ(box.flags, kPromptFlags);
+        EXPECT_EQ(box.buttons, MessageButtons::YesNo);
         prompts.push_back(box.text);
     }
     EXPECT_EQ(prompts, c.prompts);
@@ -374,7 +370,7 @@ TEST_P(PromptTextTest, TheGameWithNoObserverQuotesAlike)
 
     std::vector<std::string> prompts;
     for (const auto& box : tk.messageBoxes())
-        if ((box.flags & 7) == msgbox::YesNo)
+        if (box.buttons == MessageButtons::YesNo)
             prompts.push_back(box.text);
     EXPECT_EQ(prompts, c.prompts);
 }
@@ -447,7 +443,7 @@ TEST_F(DemoPlayerTest, AMissingTileClicksNothingOnItsLine)
 
 TEST_F(DemoPlayerTest, NoToAPromptEndsTheDemonstration)
 {
-    tk.queueAnswer(msgbox::ResultNo);
+    tk.queueAnswer(MessageAnswer::No);
     player().playScript("1,91\r\n0,5\r\n91,11");
 
     ASSERT_EQ(lines.played.size(), 1u);
@@ -544,7 +540,7 @@ TEST_P(EmptyScriptTest, ShowsAndRemovesTheControlWindowAndSettlesNothing)
 
     if (GetParam().throughCtrlB) {
         tk.setClipboardGbk("");
-        app.stepBoxKeyDown(kKeyB, 1);
+        app.stepBoxKeyDown(KeyCombination::CtrlB);
     } else {
         player().playScript("");
     }
@@ -564,35 +560,18 @@ INSTANTIATE_TEST_SUITE_P(Starts,
                          ::testing::Values(EmptyCase{"PlayScript", false}, EmptyCase{"EmptyClipboard", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct KeyCase : testing::NamedRow {
-    int keyCode;
-    int modifiers;
-    bool plays;
-};
-
-class CtrlBTest : public DemoPlayerTest, public ::testing::WithParamInterface<KeyCase> {};
-
-TEST_P(CtrlBTest, OnlyCtrlAloneWithBReplaysTheClipboard)
+// Which key presses make Ctrl+B is the step box's to tell (the Qt toolkit's
+// key table); here the combination replays the clipboard.
+TEST_F(DemoPlayerTest, CtrlBReplaysTheClipboard)
 {
-    const KeyCase& c = GetParam();
     tk.setClipboardGbk("1,91");
-    app.stepBoxKeyDown(c.keyCode, c.modifiers);
+    app.stepBoxKeyDown(KeyCombination::CtrlB);
 
-    EXPECT_EQ(lines.ended, c.plays ? 1 : 0);
-    EXPECT_EQ(lines.played.size(), c.plays ? 1u : 0u);
-    EXPECT_EQ(settlements.reports.size(), c.plays ? 1u : 0u);
+    EXPECT_EQ(lines.ended, 1);
+    EXPECT_EQ(lines.played.size(), 1u);
+    EXPECT_EQ(settlements.reports.size(), 1u);
     expectClosedDown();
 }
-
-INSTANTIATE_TEST_SUITE_P(Keys,
-                         CtrlBTest,
-                         ::testing::Values(KeyCase{"CtrlB", kKeyB, 1, true},
-                                           KeyCase{"CtrlShiftB", kKeyB, 3, false},
-                                           KeyCase{"CtrlAltB", kKeyB, 5, false},
-                                           KeyCase{"PlainB", kKeyB, 0, false},
-                                           KeyCase{"ShiftB", kKeyB, 2, false},
-                                           KeyCase{"CtrlC", 67, 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Ctrl+B while the clipboard is awaited -----------------------------------------
 // Reading the clipboard may wait for its owner with events handled meanwhile;
@@ -622,11 +601,11 @@ TEST_P(ClipboardWaitTest, EventsDuringTheReadAreHandledSafely)
         }
     };
     if (c.duringADemonstration) {
-        tk.queueAnswer(msgbox::ResultYes, once);
+        tk.queueAnswer(MessageAnswer::Yes, once);
         player().playScript("0,0\r\n1,91");
     } else {
         tk.whileClipboardRead(once);
-        app.stepBoxKeyDown(kKeyB, 1);
+        app.stepBoxKeyDown(KeyCombination::CtrlB);
     }
 
     EXPECT_TRUE(ran);
@@ -642,25 +621,25 @@ TEST_P(ClipboardWaitTest, EventsDuringTheReadAreHandledSafely)
 INSTANTIATE_TEST_SUITE_P(
     Waits,
     ClipboardWaitTest,
-    ::testing::Values(ClipboardWaitCase{"CtrlBAgainJoinsTheWait",
-                                        [](Application& app, FakeToolkit&) { app.stepBoxKeyDown(kKeyB, 1); },
-                                        false,
-                                        1,
-                                        1,
-                                        false},
-                      ClipboardWaitCase{
-                          "ExitDuringTheWaitPlaysNothing",
+    ::testing::Values(
+        ClipboardWaitCase{"CtrlBAgainJoinsTheWait",
+                          [](Application& app, FakeToolkit&) { app.stepBoxKeyDown(KeyCombination::CtrlB); },
+                          false,
+                          1,
+                          1,
+                          false},
+        ClipboardWaitCase{"ExitDuringTheWaitPlaysNothing",
                           [](Application& app, FakeToolkit&) { app.runMenuCommand(MenuId::Exit); },
                           false,
                           1,
                           0,
                           false},
-                      ClipboardWaitCase{"CtrlBDuringADemonstrationReadsNothing",
-                                        [](Application& app, FakeToolkit&) { app.stepBoxKeyDown(kKeyB, 1); },
-                                        true,
-                                        0,
-                                        1,
-                                        true}),
+        ClipboardWaitCase{"CtrlBDuringADemonstrationReadsNothing",
+                          [](Application& app, FakeToolkit&) { app.stepBoxKeyDown(KeyCombination::CtrlB); },
+                          true,
+                          0,
+                          1,
+                          true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- A second start ----------------------------------------------------------------
@@ -678,7 +657,7 @@ TEST_P(SecondStartTest, IsRefusedWhileADemonstrationRuns)
 
     ASSERT_EQ(tk.messageBoxCount(), 2u);
     EXPECT_EQ(tk.messageBoxes()[0].text, "当前正在演示中，请先终止当前演示再开始新的演示！");
-    EXPECT_EQ(tk.messageBoxes()[0].flags, kNoticeFlags);
+    EXPECT_EQ(tk.messageBoxes()[0].buttons, MessageButtons::Ok);
     ASSERT_EQ(settlements.reports.size(), 1u);
     EXPECT_EQ(settlements.reports.front().stats.totalSteps, 111);
     EXPECT_TRUE(settlements.reports.front().victory());
@@ -695,7 +674,7 @@ INSTANTIATE_TEST_SUITE_P(Starts,
                                            SecondStartCase{"ByCtrlB",
                                                            [](Application& app, FakeToolkit& tk) {
                                                                tk.setClipboardGbk("1,91");
-                                                               app.stepBoxKeyDown(kKeyB, 1);
+                                                               app.stepBoxKeyDown(KeyCombination::CtrlB);
                                                            }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -703,7 +682,7 @@ TEST_F(DemoPlayerTest, AStartFromAStoppedDemonstrationsClosingSettlementIsRefuse
 {
     pressAt(1, DemoButton::Stop);
     int windowsDuringBox = 0;
-    tk.queueAnswer(msgbox::ResultOk, [&] {
+    tk.queueAnswer(MessageAnswer::Ok, [&] {
         EXPECT_EQ(player().state(), DemoState::Idle);
         windowsDuringBox = tk.exists(player().controlWindow()) ? 1 : 0;
         app.runMenuCommand(MenuId::Solution3);
@@ -838,7 +817,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DemoPlayerTest, ExitDuringTheClosingSettlementUnwindsWithoutTouchingWhatIsGone)
 {
     pressAt(1, DemoButton::Stop);
-    tk.queueAnswer(msgbox::ResultOk, [this] { press(DemoButton::ExitProgram); });
+    tk.queueAnswer(MessageAnswer::Ok, [this] { press(DemoButton::ExitProgram); });
     player().playScript(solutionScript(1));
 
     EXPECT_TRUE(tk.quitRequested());
@@ -848,7 +827,7 @@ TEST_F(DemoPlayerTest, ExitDuringTheClosingSettlementUnwindsWithoutTouchingWhatI
 
 TEST_F(DemoPlayerTest, ExitDuringAPromptUnwindsWithoutTouchingWhatIsGone)
 {
-    tk.queueAnswer(msgbox::ResultYes, [this] { press(DemoButton::ExitProgram); });
+    tk.queueAnswer(MessageAnswer::Yes, [this] { press(DemoButton::ExitProgram); });
     player().playScript("1,91\r\n0,5\r\n91,11");
 
     EXPECT_TRUE(tk.quitRequested());
@@ -866,7 +845,7 @@ TEST(MyStepsHelpTest, ExplainsCtrlBAndInvitesWinningSteps)
 
     ASSERT_EQ(tk.messageBoxCount(), 1u);
     const auto& box = tk.messageBoxes().front();
-    EXPECT_EQ(box.flags, kNoticeFlags);
+    EXPECT_EQ(box.buttons, MessageButtons::Ok);
     const std::string howTo =
         "请先复制类似这样格式的文本到剪辑板：\r\n\r\n1,91\r\n91,11\r\n91,12\r\n91,13\r\n\r\n"
         "然后再到步骤编辑框中按下 Ctrl + B 组合键，就可以演示您自定义的走法了\r\n\r\nPS：";

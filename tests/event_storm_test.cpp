@@ -44,15 +44,11 @@
 #include "support/board_rules.h"
 #include "support/fake_toolkit.h"
 #include "support/settlement_log.h"
-#include "support/step_box_keys.h"
 #include "support/watching_toolkit.h"
 #include "ui/ui_texts.h"
 
 namespace kalvenor {
 namespace {
-
-using testing::kCtrl;
-using testing::kKeyB;
 
 constexpr std::int64_t kDefaultEvents = 100'000;
 constexpr std::array<std::uint64_t, 4> kDefaultSeeds = {20240901, 7, 1919, 424242};
@@ -99,7 +95,6 @@ enum class Action {
     TrayEvent,
     MenuCommand,
     CtrlB,
-    OtherKey,
     DemoButton,
 };
 
@@ -108,7 +103,7 @@ struct Weighted {
     int weight;
 };
 
-constexpr std::array<Weighted, 11> kActions{{
+constexpr std::array<Weighted, 10> kActions{{
     {Action::LeftClick, 34},
     {Action::RightClick, 6},
     {Action::Hover, 16},
@@ -118,7 +113,6 @@ constexpr std::array<Weighted, 11> kActions{{
     {Action::TrayEvent, 3},
     {Action::MenuCommand, 5},
     {Action::CtrlB, 2},
-    {Action::OtherKey, 1},
     {Action::DemoButton, 10},
 }};
 
@@ -176,7 +170,6 @@ const char* actionName(Action action)
     case Action::TrayEvent: return "tray event";
     case Action::MenuCommand: return "menu command";
     case Action::CtrlB: return "Ctrl+B";
-    case Action::OtherKey: return "other key";
     case Action::DemoButton: return "demo button";
     }
     return "?";
@@ -204,7 +197,9 @@ public:
         tk_.setSettingsWritable(storeWritable);
         if (storeWritable)
             tk_.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
-        tk_.onMessageBox = [this](const std::string& text, int flags) { return answerBox(text, flags); };
+        tk_.onMessageBox = [this](const std::string& text, MessageButtons buttons) {
+            return answerBox(text, buttons);
+        };
         // Hints and 自动完成 search briefly: the storm is about what happens around them.
         app_.assist().setTimeLimit(std::chrono::milliseconds(20));
         tk_.onPopupMenu = [this](const std::vector<MenuEntry>&, Point) { return pickFromPopup(); };
@@ -334,14 +329,13 @@ private:
             app_.windowRightReleased();
             break;
         case Action::TrayEvent: {
-            const int code = chance(50) ? 1 : 3;
-            note("tray event " + std::to_string(code));
-            app_.trayEvent(code);
+            const bool left = chance(50);
+            note(left ? "tray left release" : "tray right release");
+            app_.trayEvent(left ? TrayAction::LeftRelease : TrayAction::RightRelease);
             break;
         }
         case Action::MenuCommand: menuCommand(); break;
         case Action::CtrlB: ctrlB(); break;
-        case Action::OtherKey: otherKey(); break;
         case Action::DemoButton: demoButton(); break;
         }
         if (depth_ == 1 && chance(20))
@@ -486,17 +480,7 @@ private:
         note("Ctrl+B with " + std::to_string(clipboard.size()) + " bytes");
         tk_.setClipboardGbk(std::move(clipboard));
         ++tally_.demonstrations;
-        app_.stepBoxKeyDown(kKeyB, kCtrl);
-    }
-
-    void otherKey()
-    {
-        static constexpr std::array<std::pair<int, int>, 5> kKeys{
-            {{kKeyB, 3}, {kKeyB, 5}, {kKeyB, 0}, {67, 1}, {17, 0}}};
-        const auto [key, modifiers] =
-            kKeys[static_cast<std::size_t>(roll(0, static_cast<int>(kKeys.size()) - 1))];
-        note("key " + std::to_string(key) + " modifiers " + std::to_string(modifiers));
-        app_.stepBoxKeyDown(key, modifiers);
+        app_.stepBoxKeyDown(KeyCombination::CtrlB);
     }
 
     // The control window's buttons reach the game only while it stands.
@@ -597,7 +581,7 @@ private:
 
     // ---- Message boxes --------------------------------------------------------------------
 
-    int answerBox(const std::string& text, int flags)
+    MessageAnswer answerBox(const std::string& text, MessageButtons buttons)
     {
         ++tally_.boxes;
         if (text.starts_with("总共走了"))
@@ -610,11 +594,12 @@ private:
             for (int i = roll(0, 2); i > 0; --i)
                 deliver();
         }
-        switch (flags & 7) {
-        case msgbox::OkCancel: return chance(50) ? msgbox::ResultOk : msgbox::ResultCancel;
-        case msgbox::YesNo: return chance(70) ? msgbox::ResultYes : msgbox::ResultNo;
-        default: return msgbox::ResultOk;
+        switch (buttons) {
+        case MessageButtons::OkCancel: return chance(50) ? MessageAnswer::Ok : MessageAnswer::Cancel;
+        case MessageButtons::YesNo: return chance(70) ? MessageAnswer::Yes : MessageAnswer::No;
+        case MessageButtons::Ok: break;
         }
+        return MessageAnswer::Ok;
     }
 
     // ---- Rules ---------------------------------------------------------------------------

@@ -24,7 +24,6 @@
 #include "platform/text_codec.h"
 #include "support/app_rig.h"
 #include "support/fake_toolkit.h"
-#include "support/step_box_keys.h"
 #include "support/table_rows.h"
 #include "ui/ui_texts.h"
 
@@ -32,8 +31,6 @@ namespace kalvenor {
 namespace {
 
 using testing::FakeToolkit;
-using testing::kCtrl;
-using testing::kKeyB;
 using testing::SettlementLog;
 
 constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
@@ -63,7 +60,7 @@ std::string promptText(const Prompt& prompt)
 
 bool isPrompt(const HeadlessToolkit::RecordedBox& box)
 {
-    return (box.flags & 7) == msgbox::YesNo;
+    return box.buttons == MessageButtons::YesNo;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -76,7 +73,7 @@ protected:
     void pressCtrlB(std::string clipboard)
     {
         tk.setClipboardGbk(std::move(clipboard));
-        app.stepBoxKeyDown(kKeyB, kCtrl);
+        app.stepBoxKeyDown(KeyCombination::CtrlB);
     }
 
     std::vector<std::string> promptTexts() const
@@ -113,7 +110,7 @@ struct Played {
 struct ClipboardCase : testing::NamedRow {
     std::function<std::string()> clipboard;
     // Answers to the first prompts; later ones are answered Yes.
-    std::vector<int> answers;
+    std::vector<MessageAnswer> answers;
     // Every prompt expected, in order; nullopt: as many as the text has bad
     // lines (checked by count: each line is either prompted or played).
     std::optional<std::vector<Prompt>> prompts;
@@ -166,7 +163,7 @@ class ClipboardTest : public HostileInputTest, public ::testing::WithParamInterf
 TEST_P(ClipboardTest, EndsAsStatedInBoundedTimeWithNothingLost)
 {
     const ClipboardCase& c = GetParam();
-    for (const int answer : c.answers)
+    for (const MessageAnswer answer : c.answers)
         tk.queueAnswer(answer);
     const std::string clipboard = c.clipboard();
     const std::string stepsBefore = tk.stepText();
@@ -218,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ClipboardCase{"TenMegabytesOfRandomBytesAnsweredNo",
                       [] { return "garbage\r\n" + randomBytes(kTenMegabytes, 1); },
-                      {msgbox::ResultNo},
+                      {MessageAnswer::No},
                       std::vector<Prompt>{{1, Reason::OutOfRange, "garbage"}},
                       std::nullopt},
         ClipboardCase{"TenMegabytesOfRandomLinesAnsweredYes", [] { return randomLines(kTenMegabytes, 2); }, {},
@@ -230,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                               text += "\r\n";
                           return text;
                       },
-                      {msgbox::ResultNo},
+                      {MessageAnswer::No},
                       std::vector<Prompt>{{1, Reason::OutOfRange, ""}},
                       std::nullopt},
         ClipboardCase{"OneLineOfTenMegabytes", [] { return "1," + std::string(kTenMegabytes, '9'); },
@@ -283,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Played{1, 1}},
         ClipboardCase{"NoAtTheSecondPromptEndsTheReplay",
                       [] { return std::string("inf,5\r\n1,91\r\nnan,5\r\n91,11"); },
-                      {msgbox::ResultYes, msgbox::ResultNo},
+                      {MessageAnswer::Yes, MessageAnswer::No},
                       std::vector<Prompt>{{1, Reason::OutOfRange, "inf,5"}, {3, Reason::OutOfRange, "nan,5"}},
                       Played{1, 1}},
         ClipboardCase{"TileClearedByAnEarlierLine",
@@ -331,7 +328,7 @@ TEST_P(SettingsStoreTest, RulesComeAgainAtEverySetUpWhenTheMarkCannotBeKept)
     const TileRef one = findTileByValue(app.game(), 1);
     tk.dispatchFrom(one, [&] { app.tileLeftReleased(one); });
     app.runMenuCommand(MenuId::Settle);
-    tk.queueAnswer(msgbox::ResultOk);
+    tk.queueAnswer(MessageAnswer::Ok);
     app.runMenuCommand(MenuId::NewGame);
 
     const bool markKept = c.readable && c.writable;
@@ -419,7 +416,7 @@ LongReplay replayLongStepBox(int count)
     const int eventsBefore = tk.processEventsCalls();
     const std::int64_t clockBefore = tk.uptimeMs();
     const auto started = std::chrono::steady_clock::now();
-    app.stepBoxKeyDown(kKeyB, kCtrl);
+    app.stepBoxKeyDown(KeyCombination::CtrlB);
     LongReplay replay{secondsSince(started), tk.processEventsCalls() - eventsBefore};
 
     EXPECT_EQ(tk.messageBoxCount(), 1u) << "no prompt, only the closing settlement";

@@ -170,7 +170,7 @@ TEST_F(MainWindowSetupTest, RebuildPutsAMovedWindowBackInTheCentre)
 TEST_F(MainWindowSetupTest, FirstRunWritesTheMarkBeforeTheRulesShow)
 {
     bool checked = false;
-    tk.queueAnswer(msgbox::ResultOk, [&] {
+    tk.queueAnswer(MessageAnswer::Ok, [&] {
         checked = true;
         auto it = tk.settings().find(kMarkPath);
         ASSERT_NE(it, tk.settings().end());
@@ -183,7 +183,7 @@ TEST_F(MainWindowSetupTest, FirstRunWritesTheMarkBeforeTheRulesShow)
     EXPECT_TRUE(checked);
     ASSERT_EQ(tk.messageBoxCount(), 1u);
     EXPECT_EQ(tk.messageBoxes()[0].text, texts::kRulesText);
-    EXPECT_EQ(tk.messageBoxes()[0].flags, msgbox::IconExclamation | msgbox::SystemModal);
+    EXPECT_EQ(tk.messageBoxes()[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(tk.caption(window()), texts::kProgramTitle);
 }
 
@@ -279,7 +279,7 @@ TEST_F(MainWindowSetupTest, RestartsTheHundredRule)
 
 TEST_F(MainWindowSetupTest, ExitWhileTheRulesAreOpenEndsQuietly)
 {
-    tk.queueAnswer(msgbox::ResultOk, [&] { tk.destroy(window()); });
+    tk.queueAnswer(MessageAnswer::Ok, [&] { tk.destroy(window()); });
     app.start();
     EXPECT_TRUE(tk.quitRequested());
     EXPECT_FALSE(tk.trayPresent());

@@ -20,8 +20,6 @@ namespace {
 
 using testing::FakeToolkit;
 
-constexpr int kBoxFlags = msgbox::IconExclamation | msgbox::SystemModal;
-
 // The popup the game shows: the menu with the recorded solutions in place.
 std::vector<MenuEntry> gameMenu()
 {
@@ -231,7 +229,7 @@ TEST(RulesTest, ShowInAnExclamationBox)
     showRules(tk);
     ASSERT_EQ(tk.messageBoxCount(), 1u);
     EXPECT_EQ(tk.messageBoxes()[0].text, texts::kRulesText);
-    EXPECT_EQ(tk.messageBoxes()[0].flags, kBoxFlags);
+    EXPECT_EQ(tk.messageBoxes()[0].buttons, MessageButtons::Ok);
 }
 
 TEST(AboutTest, HasFourParagraphsWithTheAddressesAndNoTelephoneNumber)
@@ -263,7 +261,7 @@ TEST(AboutTest, ShowsInAnExclamationBox)
     showAbout(tk);
     ASSERT_EQ(tk.messageBoxCount(), 1u);
     EXPECT_EQ(tk.messageBoxes()[0].text, texts::kAboutText);
-    EXPECT_EQ(tk.messageBoxes()[0].flags, kBoxFlags);
+    EXPECT_EQ(tk.messageBoxes()[0].buttons, MessageButtons::Ok);
 }
 
 // ---------------------------------------------------------------- release page, exit
@@ -307,7 +305,7 @@ struct TrayCase {
     const char* name;
     bool startVisible;
     bool keepOnTop;
-    std::vector<int> codes;
+    std::vector<TrayAction> actions;
     bool endVisible;
     std::vector<bool> onTopCalls;
     int popups;
@@ -315,7 +313,7 @@ struct TrayCase {
 
 class TrayEventTest : public ::testing::TestWithParam<TrayCase> {};
 
-TEST_P(TrayEventTest, ActsOnItsCode)
+TEST_P(TrayEventTest, ActsOnItsAction)
 {
     const TrayCase& c = GetParam();
     TrayToolkit tk;
@@ -326,8 +324,8 @@ TEST_P(TrayEventTest, ActsOnItsCode)
         toggleKeepOnTop(tk);
     tk.onTopCalls.clear();
 
-    for (int code : c.codes)
-        app.trayEvent(code);
+    for (const TrayAction action : c.actions)
+        app.trayEvent(action);
 
     EXPECT_EQ(tk.visible(tk.mainWindow()), c.endVisible);
     EXPECT_EQ(tk.onTopCalls, c.onTopCalls);
@@ -335,20 +333,29 @@ TEST_P(TrayEventTest, ActsOnItsCode)
     EXPECT_EQ(tk.popupsShown(), c.popups);
 }
 
+constexpr TrayAction kLeft = TrayAction::LeftRelease;
+constexpr TrayAction kDouble = TrayAction::LeftDoubleClick;
+constexpr TrayAction kRight = TrayAction::RightRelease;
+
 INSTANTIATE_TEST_SUITE_P(
-    Codes,
+    Actions,
     TrayEventTest,
     ::testing::Values(
-        TrayCase{"LeftReleaseHides", true, false, {1}, false, {}, 0},
-        TrayCase{"LeftReleaseShowsAndLifts", false, false, {1}, true, {true, false}, 0},
-        TrayCase{"LeftReleaseShowsAWindowKeptOnTop", false, true, {1}, true, {}, 0},
-        TrayCase{"LeftReleaseHidesAWindowKeptOnTop", true, true, {1}, false, {}, 0},
-        TrayCase{"DoubleClickTogglesTwice", true, false, {1, 2, 1}, true, {true, false}, 0},
-        TrayCase{"DoubleClickOnHiddenTogglesTwice", false, false, {1, 2, 1}, false, {true, false}, 0},
-        TrayCase{"DoubleClickCodeAlone", true, false, {2}, true, {}, 0},
-        TrayCase{"RightReleaseOpensThePopup", true, false, {3}, true, {}, 1},
-        TrayCase{"RightReleaseWhileHidden", false, false, {3}, false, {}, 1},
-        TrayCase{"OtherCodes", true, false, {0, 4, 5, -1, 512}, true, {}, 0}),
+        TrayCase{"LeftReleaseHides", true, false, {kLeft}, false, {}, 0},
+        TrayCase{"LeftReleaseShowsAndLifts", false, false, {kLeft}, true, {true, false}, 0},
+        TrayCase{"LeftReleaseShowsAWindowKeptOnTop", false, true, {kLeft}, true, {}, 0},
+        TrayCase{"LeftReleaseHidesAWindowKeptOnTop", true, true, {kLeft}, false, {}, 0},
+        TrayCase{"DoubleClickTogglesTwice", true, false, {kLeft, kDouble, kLeft}, true, {true, false}, 0},
+        TrayCase{"DoubleClickOnHiddenTogglesTwice",
+                 false,
+                 false,
+                 {kLeft, kDouble, kLeft},
+                 false,
+                 {true, false},
+                 0},
+        TrayCase{"DoubleClickAlone", true, false, {kDouble}, true, {}, 0},
+        TrayCase{"RightReleaseOpensThePopup", true, false, {kRight}, true, {}, 1},
+        TrayCase{"RightReleaseWhileHidden", false, false, {kRight}, false, {}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrayExitTest, ExitFromTheTrayPopupWhileHiddenRemovesTheIcon)
@@ -358,7 +365,7 @@ TEST(TrayExitTest, ExitFromTheTrayPopupWhileHiddenRemovesTheIcon)
     tk.setTrayIcon(texts::kTrayTip);
     tk.setVisible(tk.mainWindow(), false);
     tk.queueMenuPick(MenuId::Exit);
-    app.trayEvent(3);
+    app.trayEvent(TrayAction::RightRelease);
     EXPECT_TRUE(tk.quitRequested());
     EXPECT_FALSE(tk.trayPresent());
     EXPECT_EQ(tk.deadRefTouches(), 0u);

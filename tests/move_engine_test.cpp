@@ -25,7 +25,6 @@ using testing::RecordingHooks;
 using testing::TileState;
 using Calls = std::vector<std::string>;
 
-constexpr int kNoticeFlags = 48 | 4096;
 const std::string kFinaleFlash = "flash:10,90:" + std::string(texts::kFinale);
 
 // ---- Values of a move --------------------------------------------------------
@@ -512,7 +511,7 @@ TEST_F(MoveEngineTest, FinalPairSettlesWithTheVictoryLineAndAFreshBoard)
     EXPECT_EQ(report.stats.clearedTiles, 100);
     EXPECT_EQ(report.tilesLeft, 0);
     EXPECT_NE(report.message.find("您已消去全部方格，获得了最终的胜利！！！"), std::string::npos);
-    EXPECT_EQ(tk.messageBoxes().back().flags, kNoticeFlags);
+    EXPECT_EQ(tk.messageBoxes().back().buttons, MessageButtons::Ok);
 
     EXPECT_EQ(tilesLeft(), 100);
     EXPECT_EQ(game.stats.clearedTiles, 0);
@@ -553,7 +552,7 @@ TEST_F(MoveEngineTest, SameTileMessageKeepsTheSelection)
     EXPECT_EQ(click(1).kind, Kind::SameTile);
     ASSERT_EQ(tk.messageBoxCount(), 1u);
     EXPECT_EQ(tk.lastMessage(), texts::kSameTile);
-    EXPECT_EQ(tk.messageBoxes()[0].flags, kNoticeFlags);
+    EXPECT_EQ(tk.messageBoxes()[0].buttons, MessageButtons::Ok);
     EXPECT_TRUE(game.engine.firstSelected);
     EXPECT_EQ(game.engine.selectedTile, tile(1));
     EXPECT_FALSE(game.engine.busy);
@@ -775,7 +774,7 @@ protected:
     {
         switch (by) {
         case Overtaker::NewGame:
-            tk.queueAnswer(msgbox::ResultOk);
+            tk.queueAnswer(MessageAnswer::Ok);
             confirmNewGame(game);
             break;
         case Overtaker::Settlement: settleGame(game); break;
@@ -857,7 +856,7 @@ TEST_F(MoveEngineTest, NewGameCancelledDuringAMoveLetsItFinish)
 {
     click(1);
     postAfter(kInAnimation, [&] {
-        tk.queueAnswer(msgbox::ResultCancel);
+        tk.queueAnswer(MessageAnswer::Cancel);
         confirmNewGame(game);
     });
     EXPECT_EQ(click(91).kind, Kind::Cleared);
@@ -877,7 +876,7 @@ TEST_F(MoveEngineTest, ClickInsideTheOpenSameTileMessageIsResolved)
 {
     click(1);
     std::optional<ClickOutcome> inner;
-    tk.queueAnswer(msgbox::ResultOk, [&] { inner = click(91); });
+    tk.queueAnswer(MessageAnswer::Ok, [&] { inner = click(91); });
     EXPECT_EQ(click(1).kind, Kind::SameTile);
     ASSERT_TRUE(inner.has_value());
     EXPECT_EQ(inner->kind, Kind::Cleared);
@@ -891,8 +890,8 @@ TEST_F(MoveEngineTest, ClickInsideTheOpenSameTileMessageIsResolved)
 TEST_F(MoveEngineTest, NewGameInsideTheOpenSameTileMessage)
 {
     click(1);
-    tk.queueAnswer(msgbox::ResultOk, [&] {
-        tk.queueAnswer(msgbox::ResultOk);
+    tk.queueAnswer(MessageAnswer::Ok, [&] {
+        tk.queueAnswer(MessageAnswer::Ok);
         confirmNewGame(game);
     });
     EXPECT_EQ(click(1).kind, Kind::SameTile);

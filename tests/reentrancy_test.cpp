@@ -21,7 +21,6 @@
 #include "support/app_rig.h"
 #include "support/fake_toolkit.h"
 #include "support/recording_hooks.h"
-#include "support/step_box_keys.h"
 #include "ui/tile_effects.h"
 #include "ui/ui_texts.h"
 
@@ -29,8 +28,6 @@ namespace kalvenor {
 namespace {
 
 using testing::FakeToolkit;
-using testing::kCtrl;
-using testing::kKeyB;
 
 // Moments after the second click of a clearing move (virtual milliseconds):
 // the blink waits 3 x 210, the glide 10 x 30, the flash 9 x 110.
@@ -110,7 +107,7 @@ TEST_F(ReentrancyTest, NewGameChosenDuringASwap)
 {
     click(1);
     at(kInGlide, [this] {
-        tk.queueAnswer(msgbox::ResultOk);
+        tk.queueAnswer(MessageAnswer::Ok);
         pick(MenuId::NewGame);
     });
     click(91);
@@ -129,7 +126,7 @@ TEST_F(ReentrancyTest, NewGameCancelledDuringASwapLetsTheMoveFinish)
 {
     click(1);
     at(kInGlide, [this] {
-        tk.queueAnswer(msgbox::ResultCancel);
+        tk.queueAnswer(MessageAnswer::Cancel);
         pick(MenuId::NewGame);
     });
     click(91);
@@ -217,7 +214,7 @@ TEST_F(ReentrancyTest, ExitChosenDuringASwap)
 TEST_F(ReentrancyTest, ClickWhileTheSameTileMessageIsOpen)
 {
     click(1);
-    tk.queueAnswer(msgbox::ResultOk, [this] { click(91); });
+    tk.queueAnswer(MessageAnswer::Ok, [this] { click(91); });
     click(1);
 
     // The move made inside the box is complete; the box then closes on it.
@@ -232,8 +229,8 @@ TEST_F(ReentrancyTest, ClickWhileTheSameTileMessageIsOpen)
 TEST_F(ReentrancyTest, NewGameChosenWhileTheSameTileMessageIsOpen)
 {
     click(1);
-    tk.queueAnswer(msgbox::ResultOk, [this] {
-        tk.queueAnswer(msgbox::ResultOk);
+    tk.queueAnswer(MessageAnswer::Ok, [this] {
+        tk.queueAnswer(MessageAnswer::Ok);
         pick(MenuId::NewGame);
     });
     click(1);
@@ -247,7 +244,7 @@ TEST_F(ReentrancyTest, ClickWhileTheSettlementReportIsOpen)
 {
     click(1);
     click(91);
-    tk.queueAnswer(msgbox::ResultOk, [this] {
+    tk.queueAnswer(MessageAnswer::Ok, [this] {
         click(2);
         click(12);
     });
@@ -263,7 +260,7 @@ TEST_F(ReentrancyTest, SettlementChosenWhileTheReportIsOpen)
 {
     click(1);
     click(91);
-    tk.queueAnswer(msgbox::ResultOk, [this] { pick(MenuId::Settle); });
+    tk.queueAnswer(MessageAnswer::Ok, [this] { pick(MenuId::Settle); });
     pick(MenuId::Settle);
 
     // The menu item stays enabled until the rebuild: the same game is
@@ -278,7 +275,7 @@ TEST_F(ReentrancyTest, DemoStartedWhileTheNewGameQuestionIsOpen)
 {
     click(1);
     click(91);
-    tk.queueAnswer(msgbox::ResultOk, [this] { pick(MenuId::Solution3); });
+    tk.queueAnswer(MessageAnswer::Ok, [this] { pick(MenuId::Solution3); });
     pick(MenuId::NewGame);
 
     // The demonstration rebuilt first, played to its victory, then the
@@ -311,7 +308,7 @@ TEST_F(ReentrancyTest, NewGameChosenDuringTheRebuild)
     click(1);
     click(91);
     tk.post([this] {
-        tk.queueAnswer(msgbox::ResultOk);
+        tk.queueAnswer(MessageAnswer::Ok);
         pick(MenuId::NewGame);
     });
     pick(MenuId::Settle);
@@ -341,14 +338,15 @@ protected:
     }
     void whileTheRulesAreOpen(std::function<void()> action)
     {
-        tk.onMessageBox = [this, action, inner = tk.onMessageBox](const std::string& text, int flags) {
+        tk.onMessageBox = [this, action, inner = tk.onMessageBox](const std::string& text,
+                                                                  MessageButtons buttons) {
             if (text == texts::kRulesText && action) {
                 const auto once = action;
                 tk.onMessageBox = inner;
                 once();
-                return msgbox::ResultOk;
+                return MessageAnswer::Ok;
             }
-            return inner(text, flags);
+            return inner(text, buttons);
         };
     }
 };
@@ -403,7 +401,7 @@ TEST_F(RulesAtEveryRebuildTest, NewGameChosenWhileTheRulesAreShownAtARebuild)
     click(1);
     click(91);
     whileTheRulesAreOpen([this] {
-        tk.queueAnswer(msgbox::ResultOk);
+        tk.queueAnswer(MessageAnswer::Ok);
         pick(MenuId::NewGame);
     });
     pick(MenuId::Settle);
@@ -416,7 +414,7 @@ TEST_F(RulesAtEveryRebuildTest, NewGameChosenWhileTheRulesAreShownAtARebuild)
 TEST_F(ReentrancyTest, RightClickOnTheSelectedTileAfterARebuild)
 {
     click(5);
-    tk.queueAnswer(msgbox::ResultOk);
+    tk.queueAnswer(MessageAnswer::Ok);
     pick(MenuId::NewGame);
     ASSERT_TRUE(game().engine.firstSelected) << "a rebuild leaves the selection pending";
 
@@ -429,7 +427,7 @@ TEST_F(ReentrancyTest, RightClickOnTheSelectedTileAfterARebuild)
 TEST_F(ReentrancyTest, ClickAfterARebuildSelectsAfresh)
 {
     click(5);
-    tk.queueAnswer(msgbox::ResultOk);
+    tk.queueAnswer(MessageAnswer::Ok);
     pick(MenuId::NewGame);
 
     click(15);
@@ -492,7 +490,7 @@ TEST_F(ReentrancyTest, DemoStartedDuringAPlayersMove)
 TEST_F(ReentrancyTest, NewGameChosenDuringADemonstration)
 {
     at(kInGlide, [this] {
-        tk.queueAnswer(msgbox::ResultOk);
+        tk.queueAnswer(MessageAnswer::Ok);
         pick(MenuId::NewGame);
     });
     pick(MenuId::Solution1);
@@ -544,7 +542,7 @@ TEST_F(ReentrancyTest, RightClickOnTheDemonstrationsSelectedTileCancelsIt)
     // "5,5" leaves tile 5 selected by the demonstration; the player pauses in
     // the same-tile message and cancels the selection during the pause, so
     // the next line starts a pair of its own.
-    tk.queueAnswer(msgbox::ResultOk, [this] { press(DemoButton::PauseContinue); });
+    tk.queueAnswer(MessageAnswer::Ok, [this] { press(DemoButton::PauseContinue); });
     at(kLater, [this] {
         rightClick(5);
         press(DemoButton::PauseContinue);
@@ -560,7 +558,7 @@ TEST_F(ReentrancyTest, RightClickOnTheDemonstrationsSelectedTileCancelsIt)
 TEST_F(ReentrancyTest, DemoStartedFromAStoppedDemosClosingSettlement)
 {
     at(1, [this] { press(DemoButton::Stop); });
-    tk.queueAnswer(msgbox::ResultOk, [this] { pick(MenuId::Solution2); });
+    tk.queueAnswer(MessageAnswer::Ok, [this] { pick(MenuId::Solution2); });
     pick(MenuId::Solution1);
 
     // The first run had not returned yet: the second start is refused.
@@ -576,8 +574,8 @@ TEST_F(ReentrancyTest, CtrlBDuringADemonstrationIsRefused)
 {
     tk.setClipboardGbk("1,91");
     at(kInBlink, [this] {
-        app.stepBoxKeyDown(kKeyB, kCtrl);
-        app.stepBoxKeyDown(kKeyB, kCtrl);
+        app.stepBoxKeyDown(KeyCombination::CtrlB);
+        app.stepBoxKeyDown(KeyCombination::CtrlB);
     });
     pick(MenuId::Solution2);
 
@@ -605,7 +603,7 @@ TEST_F(ReentrancyTest, LinesAfterTheFinalPairAreNotPlayed)
 TEST_F(ReentrancyTest, PausePressedDuringTheClosingSettlement)
 {
     at(1, [this] { press(DemoButton::Stop); });
-    tk.queueAnswer(msgbox::ResultOk, [this] { press(DemoButton::PauseContinue); });
+    tk.queueAnswer(MessageAnswer::Ok, [this] { press(DemoButton::PauseContinue); });
     pick(MenuId::Solution1);
 
     ASSERT_EQ(settlements.reports.size(), 1u);
@@ -615,7 +613,7 @@ TEST_F(ReentrancyTest, PausePressedDuringTheClosingSettlement)
 
 TEST_F(ReentrancyTest, ExitPressedDuringADemoPrompt)
 {
-    tk.queueAnswer(msgbox::ResultYes, [this] { press(DemoButton::ExitProgram); });
+    tk.queueAnswer(MessageAnswer::Yes, [this] { press(DemoButton::ExitProgram); });
     player().playScript("1,91\r\n0,5\r\n91,11");
 
     EXPECT_TRUE(tk.quitRequested());
@@ -637,7 +635,7 @@ TEST_F(ReentrancyTest, ExitPressedWhileADemonstrationIsPaused)
 
 TEST_F(ReentrancyTest, ExitChosenInTheFinalPairsReport)
 {
-    tk.queueAnswer(msgbox::ResultOk, [this] { pick(MenuId::Exit); });
+    tk.queueAnswer(MessageAnswer::Ok, [this] { pick(MenuId::Exit); });
     pick(MenuId::Solution2);
 
     EXPECT_TRUE(tk.quitRequested());

@@ -21,9 +21,6 @@ constexpr double kMinute = 60 * kSecond;
 constexpr double kHour = 60 * kMinute;
 constexpr double kDay = 24 * kHour;
 
-constexpr int kReportFlags = 48 | 4096;
-constexpr int kQuestionFlags = 49 | 4096;
-
 // ---- Durations -----------------------------------------------------------------
 
 struct DurationCase {
@@ -205,7 +202,7 @@ TEST_F(SettlementTest, MenuSettlementWithSevenClearedReportsNinetyThreeLeft)
     settleGame(game);
 
     ASSERT_EQ(tk.messageBoxCount(), 1u);
-    EXPECT_EQ(tk.messageBoxes()[0].flags, kReportFlags);
+    EXPECT_EQ(tk.messageBoxes()[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(tk.lastMessage(),
               "总共走了 12 步，其中消掉方格的有 7 步，您总共消去了 7 个方格，台面还有 93 个方格。\r\n\r\n"
               "所用时间：12.57201667 分 平均单耗 1.79600238 分");
@@ -245,7 +242,7 @@ TEST_F(SettlementTest, ObserverHearsBeforeTheBoxShowsAndTheBoxTimeIsNotCounted)
     playedGame(1, 1, 1, 2000);
     std::size_t reportsWhileOpen = 0;
     std::int64_t startWhileOpen = 0;
-    tk.queueAnswer(msgbox::ResultOk, [&] {
+    tk.queueAnswer(MessageAnswer::Ok, [&] {
         reportsWhileOpen = settlements.reports.size();
         startWhileOpen = game.stats.startTick;
         tk.sleepMs(60000);  // the player reads the report for a minute
@@ -259,7 +256,7 @@ TEST_F(SettlementTest, ObserverHearsBeforeTheBoxShowsAndTheBoxTimeIsNotCounted)
 TEST_F(SettlementTest, AnyAnswerToTheReportStillResets)
 {
     playedGame(3, 1, 1, 10);
-    tk.queueAnswer(msgbox::ResultCancel);
+    tk.queueAnswer(MessageAnswer::Cancel);
     settleGame(game);
     expectFreshGame();
 }
@@ -371,12 +368,12 @@ TEST_F(SettlementTest, NewGameCancelledChangesNothing)
     const std::string steps = tk.stepText();
     hooks.clearCalls();
 
-    tk.queueAnswer(msgbox::ResultCancel);
+    tk.queueAnswer(MessageAnswer::Cancel);
     confirmNewGame(game);
 
     ASSERT_EQ(tk.messageBoxCount(), 1u);
     EXPECT_EQ(tk.lastMessage(), texts::kConfirmNewGame);
-    EXPECT_EQ(tk.messageBoxes()[0].flags, kQuestionFlags);
+    EXPECT_EQ(tk.messageBoxes()[0].buttons, MessageButtons::OkCancel);
     EXPECT_EQ(findTiles(game, 1, 100), before);
     EXPECT_EQ(game.stats.startTick, stats.startTick);
     EXPECT_EQ(game.stats.totalSteps, 1);
@@ -390,7 +387,7 @@ TEST_F(SettlementTest, NewGameConfirmedRebuildsAndKeepsTheOldStepsShown)
 {
     click(1);
     click(91);
-    tk.queueAnswer(msgbox::ResultOk);
+    tk.queueAnswer(MessageAnswer::Ok);
     confirmNewGame(game);
 
     expectFreshGame();
@@ -401,7 +398,7 @@ TEST_F(SettlementTest, NewGameConfirmedRebuildsAndKeepsTheOldStepsShown)
 
 TEST_F(SettlementTest, NewGameAsksAlsoBeforeAnyGame)
 {
-    tk.queueAnswer(msgbox::ResultCancel);
+    tk.queueAnswer(MessageAnswer::Cancel);
     confirmNewGame(game);
     EXPECT_EQ(tk.messageBoxCount(), 1u);
 }
@@ -446,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GameEnd{"Settlement", [](EngineRig& rig) { settleGame(rig.game); }},
                       GameEnd{"NewGame",
                               [](EngineRig& rig) {
-                                  rig.tk.queueAnswer(msgbox::ResultOk);
+                                  rig.tk.queueAnswer(MessageAnswer::Ok);
                                   confirmNewGame(rig.game);
                               }},
                       GameEnd{"Reset", [](EngineRig& rig) { resetBoard(rig.game); }}),

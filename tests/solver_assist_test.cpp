@@ -278,9 +278,9 @@ TEST_P(FollowHintsTest, WinsTheGame)
     playLines(solutionScript(c.solution), c.prefix);
     ASSERT_EQ(game().stats.totalSteps, static_cast<int>(c.prefix));
     std::string report;
-    tk.onMessageBox = [&report](const std::string& text, int) {
+    tk.onMessageBox = [&report](const std::string& text, MessageButtons) {
         report = text;
-        return msgbox::ResultOk;
+        return MessageAnswer::Ok;
     };
     for (int step = 0; step < 120 && game().settlements == 0; ++step) {
         const std::size_t before = hintTitles().size();
@@ -311,9 +311,9 @@ TEST_P(AutoCompleteTest, FinishesTheGameOnTheBoardAsADemonstration)
     playLines(solutionScript(c.solution), c.prefix);
     const std::string logBefore = tk.stepText();
     std::string report;
-    tk.onMessageBox = [&report](const std::string& text, int) {
+    tk.onMessageBox = [&report](const std::string& text, MessageButtons) {
         report = text;
-        return msgbox::ResultOk;
+        return MessageAnswer::Ok;
     };
     bool controlWindowShown = false;
     // Looks once the demonstration plays (the search leaves the virtual clock alone).
@@ -443,7 +443,7 @@ protected:
 
 TEST_F(SearchInterruptedTest, NewGameCancelsTheSearch)
 {
-    tk.queueAnswer(msgbox::ResultOk);  // the new-game question
+    tk.queueAnswer(MessageAnswer::Ok);  // the new-game question
     EXPECT_TRUE(askWith(MenuId::Hint, [this] { pickFromMenu(MenuId::NewGame); }));
     EXPECT_TRUE(hintTitles().empty());
     EXPECT_EQ(tk.messageBoxCount(), 1u) << "only the question: the hint says nothing";
@@ -455,11 +455,11 @@ TEST_F(SearchInterruptedTest, NewGameCancelsTheSearch)
 TEST_F(SearchInterruptedTest, SettlementCancelsTheSearchBeforeItsMessage)
 {
     bool searchStoppedAtMessage = false;
-    tk.onMessageBox = [this, &searchStoppedAtMessage](const std::string&, int) {
+    tk.onMessageBox = [this, &searchStoppedAtMessage](const std::string&, MessageButtons) {
         // The wait that runs the settlement has not looked yet: the settlement
         // itself has told the worker to stop.
         searchStoppedAtMessage = app.assist().searching() && app.assist().searchCancelled();
-        return msgbox::ResultOk;
+        return MessageAnswer::Ok;
     };
     EXPECT_TRUE(askWith(MenuId::AutoComplete, [this] { pickFromMenu(MenuId::Settle); }));
     EXPECT_TRUE(searchStoppedAtMessage);
@@ -524,7 +524,7 @@ TEST_F(SolverAssistTest, RestingHundredShowsADimmedCaptionUntilItTakesClicksAgai
     // It rests again; the board of a new game has a fresh tile 100.
     play(100, 80);
     EXPECT_EQ(tk.captionColour(tile(100)), kRestingCaptionColour);
-    tk.queueAnswer(msgbox::ResultOk);
+    tk.queueAnswer(MessageAnswer::Ok);
     pickFromMenu(MenuId::NewGame);
     EXPECT_EQ(tk.captionColour(tile(100)), kCaptionColour);
     EXPECT_TRUE(tk.enabled(tile(100)));

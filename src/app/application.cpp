@@ -10,14 +10,6 @@
 
 namespace kalvenor {
 
-namespace {
-
-// Codes of the notification-area icon's events.
-constexpr int kTrayLeftRelease = 1;
-constexpr int kTrayRightRelease = 3;
-
-}  // namespace
-
 Application::Application(Toolkit& tk)
     : tk_(tk),
       game_(tk, *this),
@@ -73,9 +65,9 @@ void Application::onWindowRightClick()
     showPopupMenu();
 }
 
-void Application::onTrayEvent(int code)
+void Application::onTrayEvent(TrayAction action)
 {
-    if (code == kTrayLeftRelease) {
+    if (action == TrayAction::LeftRelease) {
         const Ref window = tk_.mainWindow();
         if (!tk_.exists(window))
             return;
@@ -86,7 +78,7 @@ void Application::onTrayEvent(int code)
             tk_.setAlwaysOnTop(window, true);
             tk_.setAlwaysOnTop(window, false);
         }
-    } else if (code == kTrayRightRelease) {
+    } else if (action == TrayAction::RightRelease) {
         showPopupMenu();
     }
 }
@@ -118,14 +110,14 @@ void Application::windowRightReleased()
     onWindowRightClick();
 }
 
-void Application::trayEvent(int code)
+void Application::trayEvent(TrayAction action)
 {
-    onTrayEvent(code);
+    onTrayEvent(action);
 }
 
-void Application::stepBoxKeyDown(int keyCode, int modifiers)
+void Application::stepBoxKeyDown(KeyCombination keys)
 {
-    player_.onStepBoxKeyDown(keyCode, modifiers);
+    player_.onStepBoxKeyDown(keys);
 }
 
 void Application::demoButtonClicked(DemoButton button)

@@ -31,15 +31,15 @@ public:
     // Runs the handler of a menu item (what picking it in the popup does).
     void runMenuCommand(MenuId item);
     void onWindowRightClick();
-    void onTrayEvent(int code);
+    void onTrayEvent(TrayAction action);
 
     // ToolkitEvents
     void tileLeftReleased(TileRef tile) override;
     void tileRightReleased(TileRef tile) override;
     void tileMouseMoved(TileRef tile) override;
     void windowRightReleased() override;
-    void trayEvent(int code) override;
-    void stepBoxKeyDown(int keyCode, int modifiers) override;
+    void trayEvent(TrayAction action) override;
+    void stepBoxKeyDown(KeyCombination keys) override;
     void demoButtonClicked(DemoButton button) override;
 
     // GameHooks

@@ -18,14 +18,14 @@ class ReplayToolkit final : public HeadlessToolkit {
 public:
     explicit ReplayToolkit(bool stopOnError) : stopOnError_(stopOnError) {}
 
-    int messageBox(std::string_view, int flags) override
+    MessageAnswer messageBox(std::string_view, MessageButtons buttons) override
     {
-        const bool yesNo = (flags & 7) == msgbox::YesNo;
+        const bool yesNo = buttons == MessageButtons::YesNo;
         if (quitRequested())
-            return yesNo ? msgbox::ResultNo : msgbox::ResultCancel;
+            return yesNo ? MessageAnswer::No : MessageAnswer::Cancel;
         if (!yesNo)
-            return msgbox::ResultOk;
-        return stopOnError_ ? msgbox::ResultNo : msgbox::ResultYes;
+            return MessageAnswer::Ok;
+        return stopOnError_ ? MessageAnswer::No : MessageAnswer::Yes;
     }
 
 private:

@@ -13,11 +13,7 @@ namespace kalvenor {
 
 namespace {
 
-constexpr int kNoticeFlags = msgbox::IconExclamation | msgbox::SystemModal;
-constexpr int kPromptFlags = msgbox::YesNo | msgbox::IconExclamation | msgbox::SystemModal;
 constexpr int kPauseSliceMs = 10;
-constexpr int kKeyB = 66;
-constexpr int kCtrlAlone = 1;
 
 // Everything one run of the player works with. `state` is the player's own
 // DemoState, which the control window's buttons change while the run waits.
@@ -45,7 +41,7 @@ bool skipLine(const DemoRun& run, const StepLine& line, DemoObserver::Skip why)
         run.observer->lineSkipped(line, why);
     const std::string_view reason =
         why == DemoObserver::Skip::OutOfRange ? texts::kPromptOutOfRange : texts::kPromptMissingTile;
-    return run.game.tk.messageBox(promptText(line, reason), kPromptFlags) != msgbox::ResultNo;
+    return run.game.tk.messageBox(promptText(line, reason), MessageButtons::YesNo) != MessageAnswer::No;
 }
 
 // One designated click. The first click of a line can already have cleared the
@@ -142,7 +138,7 @@ void DemoPlayer::playOwnScript(std::string scriptGbk, Start start)
 {
     Toolkit& tk = game_.tk;
     if (active_) {
-        tk.messageBox(texts::kDemoAlreadyRunning, kNoticeFlags);
+        tk.messageBox(texts::kDemoAlreadyRunning, MessageButtons::Ok);
         return;
     }
     active_ = true;
@@ -184,9 +180,9 @@ void DemoPlayer::playOwnScript(std::string scriptGbk, Start start)
     active_ = false;
 }
 
-void DemoPlayer::onStepBoxKeyDown(int keyCode, int modifiers)
+void DemoPlayer::onStepBoxKeyDown(KeyCombination keys)
 {
-    if (keyCode != kKeyB || modifiers != kCtrlAlone)
+    if (keys != KeyCombination::CtrlB)
         return;
     // A running demonstration refuses the text anyway: no need to wait for it.
     if (active_) {

@@ -37,8 +37,8 @@ public:
     // first, and no settlement when it stops short of the final pair, so
     // that the player can take the game on from there.
     void playFromHere(std::string_view scriptGbk);
-    // Ctrl+B (key 66, modifiers exactly Ctrl) replays the clipboard's text.
-    void onStepBoxKeyDown(int keyCode, int modifiers);
+    // Ctrl+B replays the clipboard's text.
+    void onStepBoxKeyDown(KeyCombination keys);
     void onButton(DemoButton button);
     // The control window's creation handler: under the main window, centred.
     void placeControlWindow(Ref window);

@@ -20,7 +20,7 @@ std::string texts::myStepsHelpText()
 
 void showMyStepsHelp(Toolkit& tk)
 {
-    tk.messageBox(texts::myStepsHelpText(), msgbox::IconExclamation | msgbox::SystemModal);
+    tk.messageBox(texts::myStepsHelpText(), MessageButtons::Ok);
 }
 
 }  // namespace kalvenor

@@ -16,7 +16,6 @@ namespace {
 using Kind = ClickOutcome::Kind;
 
 // The same-tile notice: exclamation icon, OK, system-modal.
-constexpr int kNoticeFlags = msgbox::Ok | msgbox::IconExclamation | msgbox::SystemModal;
 
 constexpr int kHundred = 100;
 constexpr double kSumTolerance = 0.0000001;
@@ -237,7 +236,7 @@ ClickOutcome onTileClick(Game& game)
     if (!hasPendingSelection(game))
         return selectFirst(game);
     if (e.clickedTile == e.selectedTile) {
-        game.tk.messageBox(texts::kSameTile, kNoticeFlags);
+        game.tk.messageBox(texts::kSameTile, MessageButtons::Ok);
         return {Kind::SameTile, 0};
     }
     return resolvePair(game);

@@ -14,8 +14,6 @@ namespace kalvenor {
 namespace {
 
 // Notices: exclamation icon, system-modal, no owner.
-constexpr int kReportFlags = msgbox::Ok | msgbox::IconExclamation | msgbox::SystemModal;
-constexpr int kQuestionFlags = msgbox::OkCancel | msgbox::IconExclamation | msgbox::SystemModal;
 
 // A value this close below a rung's limit already counts as the next unit.
 constexpr double kRungTolerance = 0.0000001;
@@ -170,7 +168,7 @@ void settleGame(Game& game)
     ++game.settlements;
     if (game.observer)
         game.observer->settled(game.stats, tilesLeft, message);
-    tk.messageBox(message, kReportFlags);
+    tk.messageBox(message, MessageButtons::Ok);
     resetBoard(game);
 }
 
@@ -197,7 +195,7 @@ void resetBoard(Game& game)
 
 void confirmNewGame(Game& game)
 {
-    if (game.tk.messageBox(texts::kConfirmNewGame, kQuestionFlags) == msgbox::ResultOk)
+    if (game.tk.messageBox(texts::kConfirmNewGame, MessageButtons::OkCancel) == MessageAnswer::Ok)
         resetBoard(game);
 }
 

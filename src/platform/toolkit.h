@@ -61,22 +61,22 @@ struct Point {
     friend constexpr bool operator==(Point, Point) = default;
 };
 
-// Message box flags and answers (the values of the classic desktop API).
-namespace msgbox {
-inline constexpr int Ok = 0;
-inline constexpr int OkCancel = 1;
-inline constexpr int YesNo = 4;
-inline constexpr int IconExclamation = 48;
-inline constexpr int SystemModal = 4096;
+// The buttons a message box offers. Every box of the game shows the
+// exclamation icon, has no owner window and an empty title, and stays above
+// the other windows while the main window stays usable.
+enum class MessageButtons { Ok, OkCancel, YesNo };
 
-inline constexpr int ResultOk = 0;
-inline constexpr int ResultCancel = 1;
-inline constexpr int ResultAbort = 2;
-inline constexpr int ResultRetry = 3;
-inline constexpr int ResultIgnore = 4;
-inline constexpr int ResultYes = 5;
-inline constexpr int ResultNo = 6;
-}  // namespace msgbox
+// The button that closed a message box. A box closed without a button answers
+// Cancel, or No when it offers No and no Cancel.
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// What the player did with the notification-area icon.
+enum class TrayAction { LeftRelease, LeftDoubleClick, RightRelease };
+
+// The one key combination the game reacts to in the step box: B with Ctrl
+// alone (with Shift or Alt held too it is not it). A modifier counts only when
+// the key pressed is not that modifier itself; auto-repeats count again.
+enum class KeyCombination { CtrlB };
 
 // Items of the one popup menu. Their captions, order and nesting are game data
 // (the menu tree); the toolkit keeps each item's checked and disabled flags.
@@ -122,10 +122,9 @@ public:
     virtual void tileRightReleased(TileRef tile) = 0;
     virtual void tileMouseMoved(TileRef tile) = 0;
     virtual void windowRightReleased() = 0;
-    virtual void trayEvent(int code) = 0;
-    // modifiers: 1 Ctrl, 2 Shift, 4 Alt, each counted only when the key pressed
-    // is not that modifier itself.
-    virtual void stepBoxKeyDown(int keyCode, int modifiers) = 0;
+    virtual void trayEvent(TrayAction action) = 0;
+    // Before the step box itself handles the key.
+    virtual void stepBoxKeyDown(KeyCombination keys) = 0;
     virtual void demoButtonClicked(DemoButton button) = 0;
 };
 
@@ -198,7 +197,7 @@ public:
     // ---- Dialogs, menus, tray ------------------------------------------------
     // No owner window, empty title, stays on top; waits for the answer while
     // the main window stays usable (events are processed meanwhile).
-    virtual int messageBox(std::string_view text, int flags) = 0;
+    virtual MessageAnswer messageBox(std::string_view text, MessageButtons buttons) = 0;
     // Shows the popup built from `entries` (with the toolkit's current checked
     // and disabled flags) with its top-left corner at `at` (screen pixels),
     // waits, and returns the item picked: MenuId::None when dismissed or when a

@@ -9,8 +9,6 @@ namespace {
 // The popup opens this far right of and below the cursor.
 constexpr int kPopupOffset = 3;
 
-constexpr int kMessageFlags = msgbox::IconExclamation | msgbox::SystemModal;
-
 MenuEntry separator(int level)
 {
     return {MenuId::Separator, level, "-"};
@@ -85,12 +83,12 @@ void toggleKeepOnTop(Toolkit& tk)
 
 void showRules(Toolkit& tk)
 {
-    tk.messageBox(texts::kRulesText, kMessageFlags);
+    tk.messageBox(texts::kRulesText, MessageButtons::Ok);
 }
 
 void showAbout(Toolkit& tk)
 {
-    tk.messageBox(texts::kAboutText, kMessageFlags);
+    tk.messageBox(texts::kAboutText, MessageButtons::Ok);
 }
 
 void openReleasePage(Toolkit& tk)

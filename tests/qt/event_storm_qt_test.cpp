@@ -75,13 +75,13 @@ public:
     {
         run([&] { game_.windowRightReleased(); });
     }
-    void trayEvent(int code) override
+    void trayEvent(TrayAction action) override
     {
-        run([&] { game_.trayEvent(code); });
+        run([&] { game_.trayEvent(action); });
     }
-    void stepBoxKeyDown(int keyCode, int modifiers) override
+    void stepBoxKeyDown(KeyCombination keys) override
     {
-        run([&] { game_.stepBoxKeyDown(keyCode, modifiers); });
+        run([&] { game_.stepBoxKeyDown(keys); });
     }
     void demoButtonClicked(DemoButton button) override
     {

@@ -456,7 +456,7 @@ void MainWindowTest::closeBoxEndsTheGame()
     QVERIFY(!tk().exists(tk().stepBox()));
     QVERIFY(!tk().trayPresent());
     // Whatever the game still asks afterwards is answered at once.
-    QCOMPARE(tk().messageBox("still there?", msgbox::YesNo), msgbox::ResultNo);
+    QCOMPARE(tk().messageBox("still there?", MessageButtons::YesNo), MessageAnswer::No);
     QCOMPARE(tk().popupMenu({{MenuId::Exit, 1, "退出"}}, {10, 10}), MenuId::None);
 }
 

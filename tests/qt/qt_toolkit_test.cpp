@@ -34,6 +34,8 @@
 using namespace kalvenor;
 
 Q_DECLARE_METATYPE(kalvenor::MenuId)
+Q_DECLARE_METATYPE(kalvenor::MessageButtons)
+Q_DECLARE_METATYPE(kalvenor::MessageAnswer)
 
 namespace {
 
@@ -65,8 +67,8 @@ public:
     void tileRightReleased(TileRef tile) override { note("right", tile); }
     void tileMouseMoved(TileRef tile) override { note("move", tile); }
     void windowRightReleased() override { note("window right", {}); }
-    void trayEvent(int code) override { note("tray", {}, code); }
-    void stepBoxKeyDown(int keyCode, int modifiers) override { note("key", {}, keyCode, modifiers); }
+    void trayEvent(TrayAction action) override { note("tray", {}, static_cast<int>(action)); }
+    void stepBoxKeyDown(KeyCombination keys) override { note("key", {}, static_cast<int>(keys)); }
     void demoButtonClicked(DemoButton button) override
     {
         note("button", {}, static_cast<int>(button));
@@ -428,25 +430,26 @@ void QtToolkitTest::controlWindowButtonsDispatch()
 
 void QtToolkitTest::messageBoxAnswers_data()
 {
-    QTest::addColumn<int>("flags");
+    QTest::addColumn<MessageButtons>("buttons");
     QTest::addColumn<int>("button");  // a QMessageBox::StandardButton, or 0: closed by its title bar
-    QTest::addColumn<int>("answer");
-    const int icon = msgbox::IconExclamation | msgbox::SystemModal;
-    QTest::newRow("OK") << (msgbox::Ok | icon) << int(QMessageBox::Ok) << msgbox::ResultOk;
-    QTest::newRow("OK/Cancel: OK") << (msgbox::OkCancel | icon) << int(QMessageBox::Ok) << msgbox::ResultOk;
-    QTest::newRow("OK/Cancel: Cancel")
-        << (msgbox::OkCancel | icon) << int(QMessageBox::Cancel) << msgbox::ResultCancel;
-    QTest::newRow("OK/Cancel: closed") << (msgbox::OkCancel | icon) << 0 << msgbox::ResultCancel;
-    QTest::newRow("Yes/No: Yes") << (msgbox::YesNo | icon) << int(QMessageBox::Yes) << msgbox::ResultYes;
-    QTest::newRow("Yes/No: No") << (msgbox::YesNo | icon) << int(QMessageBox::No) << msgbox::ResultNo;
-    QTest::newRow("Yes/No: closed") << (msgbox::YesNo | icon) << 0 << msgbox::ResultNo;
+    QTest::addColumn<MessageAnswer>("answer");
+    using B = MessageButtons;
+    using A = MessageAnswer;
+    QTest::newRow("OK") << B::Ok << int(QMessageBox::Ok) << A::Ok;
+    QTest::newRow("OK: closed") << B::Ok << 0 << A::Ok;  // its one button is also its escape
+    QTest::newRow("OK/Cancel: OK") << B::OkCancel << int(QMessageBox::Ok) << A::Ok;
+    QTest::newRow("OK/Cancel: Cancel") << B::OkCancel << int(QMessageBox::Cancel) << A::Cancel;
+    QTest::newRow("OK/Cancel: closed") << B::OkCancel << 0 << A::Cancel;
+    QTest::newRow("Yes/No: Yes") << B::YesNo << int(QMessageBox::Yes) << A::Yes;
+    QTest::newRow("Yes/No: No") << B::YesNo << int(QMessageBox::No) << A::No;
+    QTest::newRow("Yes/No: closed") << B::YesNo << 0 << A::No;
 }
 
 void QtToolkitTest::messageBoxAnswers()
 {
-    QFETCH(int, flags);
+    QFETCH(MessageButtons, buttons);
     QFETCH(int, button);
-    QFETCH(int, answer);
+    QFETCH(MessageAnswer, answer);
 
     QtToolkit tk;
     tk.setVisible(tk.mainWindow(), true);
@@ -458,7 +461,7 @@ void QtToolkitTest::messageBoxAnswers()
         else
             box.close();
     });
-    QCOMPARE(tk.messageBox("问题", flags), answer);
+    QCOMPARE(tk.messageBox("问题", buttons), answer);
     QVERIFY(mainUsable);
 }
 
@@ -474,7 +477,7 @@ void QtToolkitTest::messageBoxShowsLineBreaks()
         format = box.textFormat();
         box.button(QMessageBox::Ok)->click();
     });
-    tk.messageBox("第一段\r\n\r\n第二段 <b>", msgbox::Ok | msgbox::IconExclamation);
+    tk.messageBox("第一段\r\n\r\n第二段 <b>", MessageButtons::Ok);
     QCOMPARE(shown, QStringLiteral("第一段\n\n第二段 <b>"));
     QCOMPARE(title, QString());
     QCOMPARE(format, Qt::PlainText);
@@ -484,9 +487,9 @@ void QtToolkitTest::messageBoxEndsWhenTheMainWindowGoes()
 {
     QtToolkit tk;
     BoxAction action([&](QMessageBox&) { tk.destroy(tk.mainWindow()); });
-    QCOMPARE(tk.messageBox("还在吗？", msgbox::YesNo), msgbox::ResultNo);
+    QCOMPARE(tk.messageBox("还在吗？", MessageButtons::YesNo), MessageAnswer::No);
     QVERIFY(tk.quitRequested());
-    QCOMPARE(tk.messageBox("还在吗？", msgbox::OkCancel), msgbox::ResultCancel);
+    QCOMPARE(tk.messageBox("还在吗？", MessageButtons::OkCancel), MessageAnswer::Cancel);
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<QMessageBox*>(w) || !w->isVisible());
 }
@@ -527,7 +530,7 @@ void QtToolkitTest::messageBoxFitsOnTheScreen()
         box.button(QMessageBox::No)->click();
     });
     opening.start();
-    QCOMPARE(tk.messageBox(text.toStdString(), msgbox::YesNo | msgbox::IconExclamation), msgbox::ResultNo);
+    QCOMPARE(tk.messageBox(text.toStdString(), MessageButtons::YesNo), MessageAnswer::No);
 
     QVERIFY2(
         boxRect.height() <= screen.height(),
@@ -773,30 +776,35 @@ void QtToolkitTest::keyCodes_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<int>("code");
     QTest::addColumn<int>("state");
-    QTest::newRow("Ctrl+B") << int(Qt::Key_B) << Qt::KeyboardModifiers(Qt::ControlModifier) << 66 << 1;
-    QTest::newRow("Ctrl+Shift+B") << int(Qt::Key_B) << (Qt::ControlModifier | Qt::ShiftModifier) << 66 << 3;
-    QTest::newRow("Ctrl+Alt+B") << int(Qt::Key_B) << (Qt::ControlModifier | Qt::AltModifier) << 66 << 5;
-    QTest::newRow("Ctrl alone") << int(Qt::Key_Control) << Qt::KeyboardModifiers(Qt::ControlModifier) << 17
-                                << 0;
+    QTest::addColumn<bool>("ctrlB");
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    QTest::newRow("Ctrl+B") << int(Qt::Key_B) << ctrl << 1 << true;
+    QTest::newRow("Ctrl+B, keypad") << int(Qt::Key_B) << (Qt::ControlModifier | Qt::KeypadModifier) << 1
+                                    << true;
+    QTest::newRow("Ctrl+Shift+B") << int(Qt::Key_B) << (Qt::ControlModifier | Qt::ShiftModifier) << 3
+                                  << false;
+    QTest::newRow("Ctrl+Alt+B") << int(Qt::Key_B) << (Qt::ControlModifier | Qt::AltModifier) << 5 << false;
+    QTest::newRow("B") << int(Qt::Key_B) << none << 0 << false;
+    QTest::newRow("Shift+B") << int(Qt::Key_B) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2 << false;
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << ctrl << 1 << false;
+    QTest::newRow("Ctrl alone") << int(Qt::Key_Control) << ctrl << 0 << false;
     QTest::newRow("Shift with Ctrl held")
-        << int(Qt::Key_Shift) << (Qt::ControlModifier | Qt::ShiftModifier) << 16 << 1;
-    QTest::newRow("Alt alone") << int(Qt::Key_Alt) << Qt::KeyboardModifiers(Qt::AltModifier) << 18 << 0;
-    QTest::newRow("digit 7") << int(Qt::Key_7) << Qt::KeyboardModifiers() << 55 << 0;
-    QTest::newRow("Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << 27 << 0;
-    QTest::newRow("F5") << int(Qt::Key_F5) << Qt::KeyboardModifiers() << 116 << 0;
-    QTest::newRow("Down") << int(Qt::Key_Down) << Qt::KeyboardModifiers() << 40 << 0;
+        << int(Qt::Key_Shift) << (Qt::ControlModifier | Qt::ShiftModifier) << 1 << false;
+    QTest::newRow("Alt alone") << int(Qt::Key_Alt) << Qt::KeyboardModifiers(Qt::AltModifier) << 0 << false;
+    QTest::newRow("Ctrl+2") << int(Qt::Key_2) << ctrl << 1 << false;
+    QTest::newRow("Ctrl+F5") << int(Qt::Key_F5) << ctrl << 1 << false;
 }
 
 void QtToolkitTest::keyCodes()
 {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(int, code);
     QFETCH(int, state);
-    QCOMPARE(virtualKeyCode(key), code);
+    QFETCH(bool, ctrlB);
     QCOMPARE(modifierState(key, modifiers), state);
+    QCOMPARE(keyCombinationOf(key, modifiers), ctrlB ? std::optional(KeyCombination::CtrlB) : std::nullopt);
 }
 
 void QtToolkitTest::stepBoxKeyPressIsDispatchedThenHandled()
@@ -810,19 +818,11 @@ void QtToolkitTest::stepBoxKeyPressIsDispatchedThenHandled()
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);  // the box selects all...
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);  // ...and copies: the keys reach it
 
-    // The Ctrl key itself goes down first each time: code 17, no modifier.
-    std::vector<Recorder::Seen> keys;
-    for (const Recorder::Seen& seen : recorder.seen) {
-        QCOMPARE(seen.what, std::string("key"));
-        QCOMPARE(seen.source, tk.stepBox());
-        if (seen.a == 17)
-            QCOMPARE(seen.b, 0);
-        else
-            keys.push_back(seen);
-    }
-    QCOMPARE(keys.size(), std::size_t(3));
-    QCOMPARE(keys[0].a, 66);
-    QCOMPARE(keys[0].b, 1);
+    // Only Ctrl+B reaches the game.
+    QCOMPARE(recorder.seen.size(), std::size_t(1));
+    QCOMPARE(recorder.seen[0].what, std::string("key"));
+    QCOMPARE(recorder.seen[0].source, tk.stepBox());
+    QCOMPARE(recorder.seen[0].a, static_cast<int>(KeyCombination::CtrlB));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("01,91\r\n"));
 }
 

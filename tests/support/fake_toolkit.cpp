@@ -10,8 +10,8 @@ FakeToolkit::FakeToolkit()
         ADD_FAILURE() << "toolkit operation " << operation << " on a dead ref (" << ref.window << ", "
                       << ref.control << ")";
     };
-    onMessageBox = [this](const std::string&, int flags) {
-        int answer = (flags & 7) == msgbox::YesNo ? msgbox::ResultYes : msgbox::ResultOk;
+    onMessageBox = [this](const std::string&, MessageButtons buttons) {
+        MessageAnswer answer = buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
         if (!answers_.empty()) {
             Answer next = std::move(answers_.front());
             answers_.pop_front();

@@ -18,10 +18,10 @@ public:
 
     // Answers for the coming message boxes, in order; when they run out the
     // default answer (OK, or Yes for Yes/No boxes) is given.
-    void queueAnswer(int answer) { answers_.push_back({answer, {}}); }
+    void queueAnswer(MessageAnswer answer) { answers_.push_back({answer, {}}); }
     // An answer given after `whileOpen` has run inside the open box (events
     // that arrive while the player reads it).
-    void queueAnswer(int answer, std::function<void()> whileOpen)
+    void queueAnswer(MessageAnswer answer, std::function<void()> whileOpen)
     {
         answers_.push_back({answer, std::move(whileOpen)});
     }
@@ -39,7 +39,7 @@ public:
 
 private:
     struct Answer {
-        int answer;
+        MessageAnswer answer;
         std::function<void()> whileOpen;
     };
     std::deque<Answer> answers_;

@@ -172,7 +172,8 @@ void WaylandSessionTest::startsWithTheRulesAndPlaysAMove()
 
 void WaylandSessionTest::windowCommandsPassQuietly_data()
 {
-    QTest::addColumn<QList<int>>("commands");  // >0 a tray code, 0 keep on top, -1 new game
+    QTest::addColumn<QList<int>>(
+        "commands");  // 1 a left release on the tray icon, 0 keep on top, -1 new game
     QTest::newRow("keep on top twice") << QList<int>{0, 0};
     QTest::newRow("tray hides and shows") << QList<int>{1, 1};
     QTest::newRow("tray shows under keep on top") << QList<int>{0, 1, 1, 0};
@@ -194,7 +195,7 @@ void WaylandSessionTest::windowCommandsPassQuietly()
         else if (command < 0)
             app_->runMenuCommand(MenuId::NewGame);
         else
-            app_->onTrayEvent(command);
+            app_->onTrayEvent(TrayAction::LeftRelease);
         QTest::qWait(50);
         const bool trayHides = command == 1 && wasVisible;
         QCOMPARE(watch.hides - hidesBefore, trayHides ? 1 : 0);

@@ -355,16 +355,17 @@ void HeadlessToolkit::appendStepText(std::string_view text)
         c->caption.append(text);
 }
 
-int HeadlessToolkit::messageBox(std::string_view text, int flags)
+MessageAnswer HeadlessToolkit::messageBox(std::string_view text, MessageButtons buttons)
 {
-    RecordedBox box{std::string(text), flags, 0};
+    RecordedBox box{std::string(text), buttons, MessageAnswer::Ok};
     const std::size_t index = boxes_.size();
     boxes_.push_back(box);
-    int answer = (flags & 7) == msgbox::YesNo ? msgbox::ResultYes : msgbox::ResultOk;
+    const bool yesNo = buttons == MessageButtons::YesNo;
+    MessageAnswer answer = yesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     if (quit_)
-        answer = (flags & 7) == msgbox::YesNo ? msgbox::ResultNo : msgbox::ResultCancel;
+        answer = yesNo ? MessageAnswer::No : MessageAnswer::Cancel;
     else if (onMessageBox)
-        answer = onMessageBox(box.text, flags);
+        answer = onMessageBox(box.text, buttons);
     boxes_[index].answer = answer;
     return answer;
 }

@@ -38,8 +38,8 @@ public:
 
     struct RecordedBox {
         std::string text;
-        int flags = 0;
-        int answer = 0;
+        MessageButtons buttons = MessageButtons::Ok;
+        MessageAnswer answer = MessageAnswer::Ok;
     };
 
     HeadlessToolkit();
@@ -63,7 +63,7 @@ public:
     void drainEvents();
 
     // Answers message boxes; by default OK for OK boxes, Yes for Yes/No.
-    std::function<int(const std::string& text, int flags)> onMessageBox;
+    std::function<MessageAnswer(const std::string& text, MessageButtons buttons)> onMessageBox;
     // Picks from the popup menu; by default nothing is picked.
     std::function<MenuId(const std::vector<MenuEntry>& entries, Point at)> onPopupMenu;
     // Told of every read or write through a ref that names nothing live.
@@ -129,7 +129,7 @@ public:
     void setStepText(std::string_view text) override;
     void appendStepText(std::string_view text) override;
 
-    int messageBox(std::string_view text, int flags) override;
+    MessageAnswer messageBox(std::string_view text, MessageButtons buttons) override;
     MenuId popupMenu(const std::vector<MenuEntry>& entries, Point at) override;
     bool menuChecked(MenuId item) const override;
     void setMenuChecked(MenuId item, bool checked) override;

@@ -16,36 +16,23 @@ namespace kalvenor {
 
 namespace {
 
-constexpr int kButtonSetMask = 7;
-
-// Indexed by the button-set bits of the flags.
-const QMessageBox::StandardButtons kButtonSets[] = {
-    QMessageBox::Ok,
-    QMessageBox::Ok | QMessageBox::Cancel,
-    QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
-    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-    QMessageBox::Yes | QMessageBox::No,
-    QMessageBox::Retry | QMessageBox::Cancel,
-};
-constexpr int kButtonSetCount = int(std::size(kButtonSets));
-
-int buttonSetOf(int flags)
+QMessageBox::StandardButtons standardButtons(MessageButtons buttons)
 {
-    const int set = flags & kButtonSetMask;
-    return set < kButtonSetCount ? set : msgbox::Ok;
+    switch (buttons) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    }
+    return QMessageBox::Ok;
 }
 
-int answerOf(QMessageBox::StandardButton button)
+MessageAnswer answerOf(QMessageBox::StandardButton button)
 {
     switch (button) {
-    case QMessageBox::Ok: return msgbox::ResultOk;
-    case QMessageBox::Cancel: return msgbox::ResultCancel;
-    case QMessageBox::Abort: return msgbox::ResultAbort;
-    case QMessageBox::Retry: return msgbox::ResultRetry;
-    case QMessageBox::Ignore: return msgbox::ResultIgnore;
-    case QMessageBox::Yes: return msgbox::ResultYes;
-    case QMessageBox::No: return msgbox::ResultNo;
-    default: return msgbox::ResultCancel;
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    default: return MessageAnswer::Cancel;
     }
 }
 
@@ -161,9 +148,8 @@ void fitOnScreen(QMessageBox& box)
 
 }  // namespace
 
-WaitingMessageBox::WaitingMessageBox(std::string_view text, int flags)
-    : box_(QMessageBox::Warning, QString(), displayed(text), kButtonSets[buttonSetOf(flags)]),
-      buttonSet_(buttonSetOf(flags))
+WaitingMessageBox::WaitingMessageBox(std::string_view text, MessageButtons buttons)
+    : box_(QMessageBox::Warning, QString(), displayed(text), standardButtons(buttons)), buttons_(buttons)
 {
     box_.setTextFormat(Qt::PlainText);
     // Not modal: the main window stays usable while the box waits.
@@ -173,7 +159,7 @@ WaitingMessageBox::WaitingMessageBox(std::string_view text, int flags)
     fitOnScreen(box_);
 }
 
-int WaitingMessageBox::run()
+MessageAnswer WaitingMessageBox::run()
 {
     QEventLoop wait;
     QObject::connect(&box_, &QDialog::finished, &wait, &QEventLoop::quit);
@@ -187,12 +173,9 @@ int WaitingMessageBox::run()
     return clicked ? answerOf(box_.standardButton(clicked)) : dismissedAnswer();
 }
 
-int WaitingMessageBox::dismissedAnswer() const
+MessageAnswer WaitingMessageBox::dismissedAnswer() const
 {
-    const QMessageBox::StandardButtons set = kButtonSets[buttonSet_];
-    if (!set.testFlag(QMessageBox::Cancel) && set.testFlag(QMessageBox::No))
-        return msgbox::ResultNo;
-    return msgbox::ResultCancel;
+    return buttons_ == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
 }
 
 }  // namespace kalvenor

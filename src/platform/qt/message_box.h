@@ -8,28 +8,26 @@
 
 #include <QMessageBox>
 
+#include "platform/toolkit.h"
+
 namespace kalvenor {
 
 class WaitingMessageBox {
 public:
-    // `flags`: the button set in the low bits (0 OK, 1 OK/Cancel, 2
-    // Abort/Retry/Ignore, 3 Yes/No/Cancel, 4 Yes/No, 5 Retry/Cancel); the
-    // icon and modality bits are implied.
-    WaitingMessageBox(std::string_view text, int flags);
+    WaitingMessageBox(std::string_view text, MessageButtons buttons);
 
-    // Shows the box and waits. The answer: 0 OK, 1 Cancel, 2 Abort, 3 Retry,
-    // 4 Ignore, 5 Yes, 6 No; a box closed without a button gives what
-    // `dismissedAnswer` says.
+    // Shows the box and waits for the button pressed; a box closed without a
+    // button gives what `dismissedAnswer` says.
     // QDialog::done on the box ends the wait without a button.
-    int run();
+    MessageAnswer run();
     // Cancel, or No for a box that has No but no Cancel.
-    int dismissedAnswer() const;
+    MessageAnswer dismissedAnswer() const;
 
     QMessageBox& box() { return box_; }
 
 private:
     QMessageBox box_;
-    int buttonSet_ = 0;
+    MessageButtons buttons_;
 };
 
 }  // namespace kalvenor

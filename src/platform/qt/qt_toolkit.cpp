@@ -85,9 +85,8 @@ QtToolkit::QtToolkit(std::string iniFile)
     main_ = addWindow(mainWidget_.get());
     auto* box = new StepBox(mainWidget_.get());
     stepBox_ = addControl(main_.window, box);
-    QObject::connect(box, &StepBox::keyDown, box, [this, box](int keyCode, int modifiers) {
-        dispatch(
-            box, stepBox_, [keyCode, modifiers](ToolkitEvents& e) { e.stepBoxKeyDown(keyCode, modifiers); });
+    QObject::connect(box, &StepBox::keyDown, box, [this, box](KeyCombination keys) {
+        dispatch(box, stepBox_, [keys](ToolkitEvents& e) { e.stepBoxKeyDown(keys); });
     });
     auto* templ = new TileWidget(mainWidget_.get());
     templ->hide();
@@ -559,13 +558,13 @@ void QtToolkit::appendStepText(std::string_view text)
 
 // ---- Dialogs, menus, tray -------------------------------------------------------------
 
-int QtToolkit::messageBox(std::string_view text, int flags)
+MessageAnswer QtToolkit::messageBox(std::string_view text, MessageButtons buttons)
 {
-    WaitingMessageBox box(text, flags);
+    WaitingMessageBox box(text, buttons);
     if (quit_)
         return box.dismissedAnswer();
     openDialogs_.emplace_back(&box.box());
-    const int answer = box.run();
+    const MessageAnswer answer = box.run();
     std::erase_if(openDialogs_, [&box](const QPointer<QWidget>& d) { return !d || d == &box.box(); });
     return quit_ ? box.dismissedAnswer() : answer;
 }
@@ -616,8 +615,8 @@ void QtToolkit::setTrayIcon(std::string_view tip)
         // Without a notification area the icon waits for one (Tray::show).
         tray_ = new Tray(mainWidget_->icon());
         Tray* tray = tray_.data();
-        QObject::connect(tray, &Tray::activated, tray, [this, tray](int code) {
-            dispatch(tray, Ref{}, [code](ToolkitEvents& e) { e.trayEvent(code); });
+        QObject::connect(tray, &Tray::activated, tray, [this, tray](TrayAction action) {
+            dispatch(tray, Ref{}, [action](ToolkitEvents& e) { e.trayEvent(action); });
         });
     }
     tray_->show(toQString(tip));

@@ -103,7 +103,7 @@ public:
     void setStepText(std::string_view text) override;
     void appendStepText(std::string_view text) override;
 
-    int messageBox(std::string_view text, int flags) override;
+    MessageAnswer messageBox(std::string_view text, MessageButtons buttons) override;
     MenuId popupMenu(const std::vector<MenuEntry>& entries, Point at) override;
     bool menuChecked(MenuId item) const override;
     void setMenuChecked(MenuId item, bool checked) override;

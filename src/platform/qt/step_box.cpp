@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "platform/qt/desktop_codes.h"
+
 namespace kalvenor {
 
 namespace {
@@ -21,26 +23,7 @@ constexpr int kTop = 0;
 constexpr int kWidth = 64;
 constexpr int kHeight = 360;
 
-constexpr int kModifierCtrl = 1;
-constexpr int kModifierShift = 2;
-constexpr int kModifierAlt = 4;
-
 const QString kCrLf = QStringLiteral("\r\n");
-
-struct KeyCode {
-    int qtKey;
-    int virtualKey;
-};
-
-constexpr KeyCode kNamedKeys[] = {
-    {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},       {Qt::Key_Backtab, 9},      {Qt::Key_Return, 13},
-    {Qt::Key_Enter, 13},    {Qt::Key_Shift, 16},    {Qt::Key_Control, 17},     {Qt::Key_Alt, 18},
-    {Qt::Key_Pause, 19},    {Qt::Key_CapsLock, 20}, {Qt::Key_Escape, 27},      {Qt::Key_Space, 32},
-    {Qt::Key_PageUp, 33},   {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},         {Qt::Key_Home, 36},
-    {Qt::Key_Left, 37},     {Qt::Key_Up, 38},       {Qt::Key_Right, 39},       {Qt::Key_Down, 40},
-    {Qt::Key_Print, 44},    {Qt::Key_Insert, 45},   {Qt::Key_Delete, 46},      {Qt::Key_Meta, 91},
-    {Qt::Key_Menu, 93},     {Qt::Key_NumLock, 144}, {Qt::Key_ScrollLock, 145},
-};
 
 // What the box shows: one block per line.
 QString displayed(std::string_view text)
@@ -85,28 +68,26 @@ private:
 
 }  // namespace
 
-int virtualKeyCode(int qtKey)
-{
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return qtKey;  // the same codes
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return 112 + (qtKey - Qt::Key_F1);
-    for (const KeyCode& k : kNamedKeys)
-        if (k.qtKey == qtKey)
-            return k.virtualKey;
-    return 0;
-}
-
 int modifierState(int qtKey, Qt::KeyboardModifiers modifiers)
 {
     int state = 0;
     if (modifiers.testFlag(Qt::ControlModifier) && qtKey != Qt::Key_Control)
-        state += kModifierCtrl;
+        state += desktop::kModifierCtrl;
     if (modifiers.testFlag(Qt::ShiftModifier) && qtKey != Qt::Key_Shift)
-        state += kModifierShift;
+        state += desktop::kModifierShift;
     if (modifiers.testFlag(Qt::AltModifier) && qtKey != Qt::Key_Alt)
-        state += kModifierAlt;
+        state += desktop::kModifierAlt;
     return state;
+}
+
+std::optional<KeyCombination> keyCombinationOf(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    // Qt gives a letter key the desktop's code: its upper-case character.
+    const bool letter = qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z;
+    const desktop::KeyCode pressed{letter ? qtKey : 0, modifierState(qtKey, modifiers)};
+    if (pressed == desktop::keyCode(KeyCombination::CtrlB))
+        return KeyCombination::CtrlB;
+    return std::nullopt;
 }
 
 StepBox::StepBox(QWidget* parent) : QWidget(parent)
@@ -127,7 +108,8 @@ QPlainTextEdit* StepBox::editor()
 void StepBox::buildEditor()
 {
     auto* edit = new LogEditor(this, [this](const QKeyEvent& key) {
-        emit keyDown(virtualKeyCode(key.key()), modifierState(key.key(), key.modifiers()));
+        if (const auto keys = keyCombinationOf(key.key(), key.modifiers()))
+            emit keyDown(*keys);
     });
     edit->setReadOnly(true);
     edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

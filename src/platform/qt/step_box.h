@@ -10,8 +10,11 @@
 // the window is on the screen. Until then the box keeps the text alone.
 
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/toolkit.h"
 
 class QPlainTextEdit;
 class QResizeEvent;
@@ -19,12 +22,11 @@ class QShowEvent;
 
 namespace kalvenor {
 
-// The classic virtual-key code of a Qt key (letters and digits are their
-// upper-case ASCII codes); 0 for a key that has none.
-int virtualKeyCode(int qtKey);
 // 1 Ctrl + 2 Shift + 4 Alt, each counted only when the key pressed is not
 // that modifier itself.
 int modifierState(int qtKey, Qt::KeyboardModifiers modifiers);
+// The key combination the game reacts to that a key press makes, if any.
+std::optional<KeyCombination> keyCombinationOf(int qtKey, Qt::KeyboardModifiers modifiers);
 
 class StepBox : public QWidget {
     Q_OBJECT
@@ -42,9 +44,9 @@ public:
     QPlainTextEdit* editor();
 
 signals:
-    // Every key press in the box (auto-repeats too), before the box itself
-    // handles it.
-    void keyDown(int keyCode, int modifiers);
+    // Every press of the game's key combination in the box (auto-repeats
+    // too), before the box itself handles the key.
+    void keyDown(kalvenor::KeyCombination keys);
 
 protected:
     void showEvent(QShowEvent* event) override;

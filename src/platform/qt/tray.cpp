@@ -10,10 +10,6 @@ namespace kalvenor {
 
 namespace {
 
-constexpr int kLeftRelease = 1;
-constexpr int kDoubleClick = 2;
-constexpr int kRightRelease = 3;
-
 // The widget Qt draws the icon with in an X11 notification area.
 constexpr const char* kX11IconWidgetClass = "QSystemTrayIconSys";
 
@@ -34,8 +30,8 @@ Tray::Tray(const QIcon& icon) : icon_(icon)
     connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (readsMouseItself_)
             return;
-        if (const int code = codeOf(reason))
-            emit activated(code);
+        if (const auto action = actionOf(reason))
+            emit activated(*action);
     });
     qApp->installEventFilter(this);
     // The X11 platform tells when a notification area comes or goes. Its
@@ -80,27 +76,30 @@ void Tray::notificationAreaChanged()
     icon_.show();
 }
 
-int Tray::codeOf(QSystemTrayIcon::ActivationReason reason)
+std::optional<TrayAction> Tray::actionOf(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
-    case QSystemTrayIcon::Trigger: return kLeftRelease;
-    case QSystemTrayIcon::DoubleClick: return kDoubleClick;
-    case QSystemTrayIcon::Context: return kRightRelease;
-    default: return 0;
+    case QSystemTrayIcon::Trigger: return TrayAction::LeftRelease;
+    case QSystemTrayIcon::DoubleClick: return TrayAction::LeftDoubleClick;
+    case QSystemTrayIcon::Context: return TrayAction::RightRelease;
+    default: return std::nullopt;
     }
 }
 
-int Tray::codeOf(const QMouseEvent& event)
+std::optional<TrayAction> Tray::actionOf(const QMouseEvent& event)
 {
-    if (event.type() == QEvent::MouseButtonDblClick)
-        return event.button() == Qt::LeftButton ? kDoubleClick : 0;
+    if (event.type() == QEvent::MouseButtonDblClick) {
+        if (event.button() == Qt::LeftButton)
+            return TrayAction::LeftDoubleClick;
+        return std::nullopt;
+    }
     if (event.type() != QEvent::MouseButtonRelease)
-        return 0;
+        return std::nullopt;
     if (event.button() == Qt::LeftButton)
-        return kLeftRelease;
+        return TrayAction::LeftRelease;
     if (event.button() == Qt::RightButton)
-        return kRightRelease;
-    return 0;
+        return TrayAction::RightRelease;
+    return std::nullopt;
 }
 
 bool Tray::isIconWidget(const QObject* object)
@@ -118,8 +117,8 @@ bool Tray::eventFilter(QObject* watched, QEvent* event)
     // A release away from the icon is no click.
     const auto* widget = static_cast<const QWidget*>(watched);
     const bool onIcon = widget->rect().contains(mouse->position().toPoint());
-    if (const int code = codeOf(*mouse); code != 0 && onIcon)
-        emit activated(code);
+    if (const auto action = actionOf(*mouse); action && onIcon)
+        emit activated(*action);
     // The icon's own handling (a click on the press) is replaced.
     return true;
 }

@@ -1,18 +1,22 @@
 #pragma once
 
-// The notification-area icon. Its mouse actions reach the game as codes:
-// 1 left button released, 2 left double click, 3 right button released.
-// No menu is attached: the game opens its own popup on code 3.
+// The notification-area icon. Its mouse actions reach the game as tray
+// actions: left button released, left double click, right button released.
+// No menu is attached: the game opens its own popup on a right release.
 //
 // Qt reports a click on the button press, and a double click as one click
 // and one double click. Where Qt draws the icon itself (the X11 notification
 // area) the icon's own mouse events are read instead: a release is a click,
-// so a double click gives 1, 2, 1 and toggles twice. The icon also comes as
+// so a double click gives a release, a double click and a release, and toggles
+// twice. The icon also comes as
 // soon as a notification area appears, when there was none at first.
 
 #include <QIcon>
 #include <QObject>
 #include <QSystemTrayIcon>
+#include <optional>
+
+#include "platform/toolkit.h"
 
 class QEvent;
 class QMouseEvent;
@@ -34,13 +38,14 @@ public:
     // Shown in a notification area.
     bool isVisible() const;
 
-    // The code of an activation reason Qt gives; 0 for reasons the game ignores.
-    static int codeOf(QSystemTrayIcon::ActivationReason reason);
-    // The code of a mouse event on the icon; 0 for none (presses, moves).
-    static int codeOf(const QMouseEvent& event);
+    // The action of an activation reason Qt gives; none for reasons the game
+    // ignores.
+    static std::optional<TrayAction> actionOf(QSystemTrayIcon::ActivationReason reason);
+    // The action of a mouse event on the icon; none for presses and moves.
+    static std::optional<TrayAction> actionOf(const QMouseEvent& event);
 
 signals:
-    void activated(int code);
+    void activated(kalvenor::TrayAction action);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
