@@ -101,7 +101,7 @@ public:
         const int setUp = input_.byte();
         tk_.setSettingsWritable(setUp % 2 == 0);
         if (setUp % 4 < 2)
-            tk_.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
+            tk_.writeSetting(texts::kFirstRunMark, texts::kFirstRunDone);
         tk_.onMessageBox = [this](const std::string&, MessageButtons buttons) { return answerBox(buttons); };
         tk_.onPopupMenu = [this](const std::vector<MenuEntry>&, Point) { return pickMenuItem(); };
         tk_.whenIdle = [this] { comeBackToAPausedDemonstration(); };

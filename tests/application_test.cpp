@@ -21,7 +21,7 @@ class ApplicationTest : public ::testing::Test {
 protected:
     ApplicationTest()
     {
-        tk.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
+        tk.writeSetting(texts::kFirstRunMark, texts::kFirstRunDone);
         app.start();
         // Notes whether "终止清算" is grayed each time the popup opens.
         const auto pick = tk.onPopupMenu;

@@ -196,7 +196,7 @@ public:
         const bool storeWritable = seed % 3 != 0;
         tk_.setSettingsWritable(storeWritable);
         if (storeWritable)
-            tk_.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
+            tk_.writeSetting(texts::kFirstRunMark, texts::kFirstRunDone);
         tk_.onMessageBox = [this](const std::string& text, MessageButtons buttons) {
             return answerBox(text, buttons);
         };

@@ -363,7 +363,7 @@ public:
 TEST(NoNotificationAreaTest, TheGamePlaysFully)
 {
     NoTrayToolkit tk;
-    tk.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
+    tk.writeSetting(texts::kFirstRunMark, texts::kFirstRunDone);
     Application app{tk};
     SettlementLog settlements;
     app.start();
@@ -403,7 +403,7 @@ struct LongReplay {
 LongReplay replayLongStepBox(int count)
 {
     FakeToolkit tk;
-    tk.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
+    tk.writeSetting(texts::kFirstRunMark, texts::kFirstRunDone);
     Application app{tk};
     SettlementLog settlements;
     app.start();

@@ -17,7 +17,7 @@ namespace {
 
 using testing::FakeToolkit;
 
-const std::string kMarkPath(texts::kFirstRunPath);
+const HeadlessToolkit::SettingKey kMarkKey = HeadlessToolkit::settingKey(texts::kFirstRunMark);
 const std::string kMarkDone(texts::kFirstRunDone);
 
 class MainWindowSetupTest : public ::testing::Test {
@@ -172,7 +172,7 @@ TEST_F(MainWindowSetupTest, FirstRunWritesTheMarkBeforeTheRulesShow)
     bool checked = false;
     tk.queueAnswer(MessageAnswer::Ok, [&] {
         checked = true;
-        auto it = tk.settings().find(kMarkPath);
+        auto it = tk.settings().find(kMarkKey);
         ASSERT_NE(it, tk.settings().end());
         EXPECT_EQ(it->second, kMarkDone);
         EXPECT_EQ(tk.caption(window()), "") << "the title is still the form's";
@@ -189,7 +189,7 @@ TEST_F(MainWindowSetupTest, FirstRunWritesTheMarkBeforeTheRulesShow)
 
 TEST_F(MainWindowSetupTest, NoRulesOnceTheMarkIsSet)
 {
-    tk.writeSetting(kMarkPath, kMarkDone);
+    tk.writeSetting(texts::kFirstRunMark, kMarkDone);
     app.start();
     rebuild();
     EXPECT_EQ(tk.messageBoxCount(), 0u);
@@ -201,17 +201,17 @@ TEST_F(MainWindowSetupTest, RulesOnlyOnceAcrossRebuilds)
     rebuild();
     rebuild();
     EXPECT_EQ(rulesBoxes(), 1u);
-    EXPECT_EQ(tk.settings().at(kMarkPath), kMarkDone);
+    EXPECT_EQ(tk.settings().at(kMarkKey), kMarkDone);
 }
 
 class OtherMarkTest : public MainWindowSetupTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(OtherMarkTest, CountsAsAFirstRunAndIsOverwritten)
 {
-    tk.writeSetting(kMarkPath, GetParam());
+    tk.writeSetting(texts::kFirstRunMark, GetParam());
     app.start();
     EXPECT_EQ(rulesBoxes(), 1u);
-    EXPECT_EQ(tk.settings().at(kMarkPath), kMarkDone);
+    EXPECT_EQ(tk.settings().at(kMarkKey), kMarkDone);
 }
 
 INSTANTIATE_TEST_SUITE_P(Marks,
@@ -230,14 +230,14 @@ TEST_F(MainWindowSetupTest, UnwritableStoreShowsTheRulesAtEverySetUp)
     rebuild();
     rebuild();
     EXPECT_EQ(rulesBoxes(), 3u);
-    EXPECT_EQ(tk.settings().count(kMarkPath), 0u);
+    EXPECT_EQ(tk.settings().count(kMarkKey), 0u);
     EXPECT_EQ(tk.caption(window()), texts::kProgramTitle);
     EXPECT_EQ(findTiles(app.game(), 1, kTileCount).size(), static_cast<std::size_t>(kTileCount));
 }
 
 TEST_F(MainWindowSetupTest, UnreadableStoreCountsAsAFirstRun)
 {
-    tk.writeSetting(kMarkPath, kMarkDone);
+    tk.writeSetting(texts::kFirstRunMark, kMarkDone);
     tk.setSettingsReadable(false);
     app.start();
     EXPECT_EQ(rulesBoxes(), 1u);

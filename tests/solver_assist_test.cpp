@@ -121,7 +121,7 @@ class SolverAssistTest : public ::testing::Test {
 protected:
     SolverAssistTest()
     {
-        tk.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
+        tk.writeSetting(texts::kFirstRunMark, texts::kFirstRunDone);
         tk.onDeadRef = [](const char* operation, Ref) {
             ADD_FAILURE() << "dead ref touched by " << operation;
         };

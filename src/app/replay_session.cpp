@@ -156,7 +156,7 @@ void replayScript(std::string_view scriptGbk, const ReplayOptions& options, cons
 {
     ReplayToolkit tk(options.stopOnError);
     // The rules have been shown before: the set-up opens no box.
-    tk.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
+    tk.writeSetting(texts::kFirstRunMark, texts::kFirstRunDone);
     Application app(tk);
     app.start();
 

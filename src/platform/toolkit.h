@@ -78,6 +78,13 @@ enum class TrayAction { LeftRelease, LeftDoubleClick, RightRelease };
 // the key pressed is not that modifier itself; auto-repeats count again.
 enum class KeyCombination { CtrlB };
 
+// A value in the settings store: the value `name` under the key `key`, whose
+// parts are joined by backslashes ("Brisquel\\Kalvenor").
+struct SettingName {
+    std::string_view key;
+    std::string_view name;
+};
+
 // Items of the one popup menu. Their captions, order and nesting are game data
 // (the menu tree); the toolkit keeps each item's checked and disabled flags.
 enum class MenuId {
@@ -233,10 +240,12 @@ public:
     // inside), at most a bounded time; an owner that gives nothing reads as
     // no text.
     virtual std::string clipboardGbk() const = 0;
-    // Settings store: "key\\path\\valueName". Missing reads as empty.
-    virtual std::string readSetting(std::string_view path) const = 0;
-    // Returns false when the store cannot be written; never throws or hangs.
-    virtual bool writeSetting(std::string_view path, std::string_view value) = 0;
+    // Settings store. A missing key or value, or an empty key or name, reads
+    // as empty.
+    virtual std::string readSetting(SettingName setting) const = 0;
+    // Creates the key as needed. Returns false when the store cannot be
+    // written (or the key or name is empty); never throws or hangs.
+    virtual bool writeSetting(SettingName setting, std::string_view value) = 0;
     // Opens a web address with the desktop's handler, without a shell; does not
     // wait; failure is silent.
     virtual void openAddress(std::string_view url) = 0;

@@ -44,9 +44,9 @@ void centreOnScreen(Toolkit& tk, Ref window)
 // again at the next set-up.
 void firstRunCheck(Toolkit& tk)
 {
-    if (tk.readSetting(texts::kFirstRunPath) == texts::kFirstRunDone)
+    if (tk.readSetting(texts::kFirstRunMark) == texts::kFirstRunDone)
         return;
-    tk.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
+    tk.writeSetting(texts::kFirstRunMark, texts::kFirstRunDone);
     showRules(tk);
 }
 

@@ -4,11 +4,13 @@
 
 #include <string_view>
 
+#include "platform/toolkit.h"
+
 namespace kalvenor::texts {
 
 inline constexpr std::string_view kProgramTitle = "Kalvenor 2.1 - 数字角力游戏";
 inline constexpr std::string_view kTrayTip = "Kalvenor - 智力游戏";
-inline constexpr std::string_view kFirstRunPath = "Brisquel\\Kalvenor\\第一次启动";
+inline constexpr SettingName kFirstRunMark{"Brisquel\\Kalvenor", "第一次启动"};
 inline constexpr std::string_view kFirstRunDone = "假";
 
 // Seven paragraphs joined by CR LF CR LF; 762 bytes in GBK.

@@ -109,7 +109,7 @@ void ClipboardOwnerTest::silentOwnerReadsAsNoTextWhileTheWindowLives()
     QVERIFY(owner.ready());
 
     QtToolkit tk(dir_.filePath(QStringLiteral("settings.ini")).toStdString());
-    tk.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
+    tk.writeSetting(texts::kFirstRunMark, texts::kFirstRunDone);
     Application game(tk);
     tk.setVisible(tk.mainWindow(), true);
     game.start();

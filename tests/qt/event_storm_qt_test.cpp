@@ -371,7 +371,7 @@ private slots:
         QTemporaryDir dir;
         const QString ini = dir.filePath(QStringLiteral("settings.ini"));
         // The rules have been shown on this system already.
-        QVERIFY(SettingsStore(ini.toStdString()).write(texts::kFirstRunPath, texts::kFirstRunDone));
+        QVERIFY(SettingsStore(ini.toStdString()).write(texts::kFirstRunMark, texts::kFirstRunDone));
         QtStorm storm(seed, ini);
         const QString broken = storm.run();
         QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("seed %1, %2").arg(seed).arg(broken)));

@@ -188,7 +188,7 @@ void MainWindowTest::init()
     // The rules have been shown on this system already.
     dir_ = std::make_unique<QTemporaryDir>();
     const QString ini = dir_->filePath(QStringLiteral("settings.ini"));
-    QVERIFY(SettingsStore(ini.toStdString()).write(texts::kFirstRunPath, texts::kFirstRunDone));
+    QVERIFY(SettingsStore(ini.toStdString()).write(texts::kFirstRunMark, texts::kFirstRunDone));
     session_ = std::make_unique<Session>(ini);
     session_->start();
     QVERIFY(QTest::qWaitForWindowExposed(&window()));
@@ -260,7 +260,7 @@ void MainWindowTest::rulesShowOnceWithTheMarkWrittenFirst()
         Session first(ini);
         BoxAnswerer answerer;
         answerer.onOpen = [&](QMessageBox& box) {
-            markWhileShown = store.read(texts::kFirstRunPath);
+            markWhileShown = store.read(texts::kFirstRunMark);
             titleWhileShown = first.tk.mainWindowWidget()->windowTitle();
             modal = box.isModal() || box.windowModality() != Qt::NonModal;
             onTop = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);

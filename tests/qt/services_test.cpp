@@ -32,7 +32,7 @@ Q_DECLARE_METATYPE(Clip)
 
 namespace {
 
-const std::string kMarkPath = "Brisquel\\Kalvenor\\第一次启动";
+constexpr SettingName kMark{"Brisquel\\Kalvenor", "第一次启动"};
 const std::string kMarkValue = "假";
 
 std::span<const std::uint8_t> bytesOf(const QByteArray& bytes)
@@ -182,19 +182,25 @@ private slots:
 
 void ServicesTest::settingsRoundTrip_data()
 {
-    QTest::addColumn<std::string>("path");
+    QTest::addColumn<std::string>("key");
+    QTest::addColumn<std::string>("name");
     QTest::addColumn<std::string>("value");
-    QTest::newRow("first-run mark") << kMarkPath << kMarkValue;
-    QTest::newRow("ascii names") << std::string("Some\\Key\\name") << std::string("text");
-    QTest::newRow("one-part key") << std::string("Key\\名字") << std::string("值 with spaces ");
-    QTest::newRow("empty value") << std::string("Key\\empty") << std::string();
-    QTest::newRow("list-like value") << std::string("Key\\list") << std::string("a, b, c");
+    const std::string markKey(kMark.key);
+    const std::string markName(kMark.name);
+    QTest::newRow("first-run mark") << markKey << markName << kMarkValue;
+    QTest::newRow("ascii names") << std::string("Some\\Key") << std::string("name") << std::string("text");
+    QTest::newRow("one-part key") << std::string("Key") << std::string("名字")
+                                  << std::string("值 with spaces ");
+    QTest::newRow("empty value") << std::string("Key") << std::string("empty") << std::string();
+    QTest::newRow("list-like value") << std::string("Key") << std::string("list") << std::string("a, b, c");
 }
 
 void ServicesTest::settingsRoundTrip()
 {
-    QFETCH(std::string, path);
+    QFETCH(std::string, key);
+    QFETCH(std::string, name);
     QFETCH(std::string, value);
+    const SettingName path{key, name};
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const std::string file = dir.filePath("store/Kalvenor.ini").toStdString();
@@ -211,11 +217,11 @@ void ServicesTest::settingsOverwriteKeepsOtherValues()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     SettingsStore store(dir.filePath("Kalvenor.ini").toStdString());
-    QVERIFY(store.write("Brisquel\\Kalvenor\\other", "kept"));
-    QVERIFY(store.write(kMarkPath, "真"));
-    QVERIFY(store.write(kMarkPath, kMarkValue));
-    QCOMPARE(store.read(kMarkPath), kMarkValue);
-    QCOMPARE(store.read("Brisquel\\Kalvenor\\other"), std::string("kept"));
+    QVERIFY(store.write({"Brisquel\\Kalvenor", "other"}, "kept"));
+    QVERIFY(store.write(kMark, "真"));
+    QVERIFY(store.write(kMark, kMarkValue));
+    QCOMPARE(store.read(kMark), kMarkValue);
+    QCOMPARE(store.read({"Brisquel\\Kalvenor", "other"}), std::string("kept"));
 }
 
 void ServicesTest::settingsMissingValueReadsEmpty()
@@ -223,11 +229,11 @@ void ServicesTest::settingsMissingValueReadsEmpty()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     SettingsStore missingFile(dir.filePath("none/Kalvenor.ini").toStdString());
-    QCOMPARE(missingFile.read(kMarkPath), std::string());
+    QCOMPARE(missingFile.read(kMark), std::string());
 
     SettingsStore store(dir.filePath("Kalvenor.ini").toStdString());
-    QVERIFY(store.write("Brisquel\\Kalvenor\\other", "x"));
-    QCOMPARE(store.read(kMarkPath), std::string());
+    QVERIFY(store.write({"Brisquel\\Kalvenor", "other"}, "x"));
+    QCOMPARE(store.read(kMark), std::string());
     // Reading does not create the file of a missing store.
     QVERIFY(!QFile::exists(dir.filePath("none/Kalvenor.ini")));
 }
@@ -243,7 +249,7 @@ void ServicesTest::settingsValueThatIsNotTextReadsEmpty()
                           QStringList{QStringLiteral("假"), QStringLiteral("假")});
     }
     SettingsStore store(file.toStdString());
-    QCOMPARE(store.read(kMarkPath), std::string());
+    QCOMPARE(store.read(kMark), std::string());
 }
 
 void ServicesTest::settingsDefaultFileFollowsKeyPath()
@@ -253,27 +259,29 @@ void ServicesTest::settingsDefaultFileFollowsKeyPath()
     const ConfigHomeOverride configHome(dir.path());
 
     SettingsStore store;
-    QVERIFY(store.write(kMarkPath, kMarkValue));
-    QCOMPARE(store.read(kMarkPath), kMarkValue);
+    QVERIFY(store.write(kMark, kMarkValue));
+    QCOMPARE(store.read(kMark), kMarkValue);
     QSettings direct(dir.filePath("Brisquel/Kalvenor.ini"), QSettings::IniFormat);
     QCOMPARE(direct.value(QStringLiteral("第一次启动")).toString(), QStringLiteral("假"));
 }
 
 void ServicesTest::settingsPathsWithoutPlaceAreRefused_data()
 {
-    QTest::addColumn<std::string>("path");
-    QTest::newRow("no backslash") << std::string("第一次启动");
-    QTest::newRow("empty value name") << std::string("Brisquel\\Kalvenor\\");
-    QTest::newRow("empty key") << std::string("\\第一次启动");
-    QTest::newRow("empty path") << std::string();
-    QTest::newRow("parent folder") << std::string("..\\..\\outside\\name");
-    QTest::newRow("empty key part") << std::string("Brisquel\\\\name");
-    QTest::newRow("slash in key part") << std::string("Brisquel/../..\\name");
+    QTest::addColumn<std::string>("key");
+    QTest::addColumn<std::string>("name");
+    QTest::newRow("empty value name") << std::string("Brisquel\\Kalvenor") << std::string();
+    QTest::newRow("empty key") << std::string() << std::string("第一次启动");
+    QTest::newRow("both empty") << std::string() << std::string();
+    QTest::newRow("parent folder") << std::string("..\\..\\outside") << std::string("name");
+    QTest::newRow("empty key part") << std::string("Brisquel\\") << std::string("name");
+    QTest::newRow("slash in key part") << std::string("Brisquel/../..") << std::string("name");
 }
 
 void ServicesTest::settingsPathsWithoutPlaceAreRefused()
 {
-    QFETCH(std::string, path);
+    QFETCH(std::string, key);
+    QFETCH(std::string, name);
+    const SettingName path{key, name};
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const ConfigHomeOverride configHome(dir.filePath("config"));
@@ -309,12 +317,12 @@ void ServicesTest::settingsUnwritableStoreGivesFalse()
     SettingsStore settings(QDir::cleanPath(dir.filePath(store)).toStdString());
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!settings.write(kMarkPath, kMarkValue));
+    QVERIFY(!settings.write(kMark, kMarkValue));
     QVERIFY2(clock.elapsed() < 2000, "a failed write must not wait");
     // The failed write leaves nothing behind that a later read would take for
     // the mark.
-    QCOMPARE(settings.read(kMarkPath), std::string());
-    QCOMPARE(SettingsStore(settings.iniFile()).read(kMarkPath), std::string());
+    QCOMPARE(settings.read(kMark), std::string());
+    QCOMPARE(SettingsStore(settings.iniFile()).read(kMark), std::string());
 }
 
 // ---- WAV reader -------------------------------------------------------------------

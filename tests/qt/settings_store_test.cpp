@@ -31,7 +31,7 @@ using kalvenor::testing_support::resetPeakResident;
 
 namespace {
 
-const std::string kMarkPath = "Brisquel\\Kalvenor\\第一次启动";
+constexpr SettingName kMark{"Brisquel\\Kalvenor", "第一次启动"};
 const std::string kMarkValue = "假";
 const QString kMarkName = QStringLiteral("第一次启动");
 
@@ -116,10 +116,10 @@ void SettingsStoreTest::lockLeftBehindDelaysNothing()
     SettingsStore store(file.toStdString());
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(store.read(kMarkPath), std::string());
-    QVERIFY(store.write(kMarkPath, kMarkValue));
+    QCOMPARE(store.read(kMark), std::string());
+    QVERIFY(store.write(kMark, kMarkValue));
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("start-up held %1 ms").arg(clock.elapsed())));
-    QCOMPARE(SettingsStore(file.toStdString()).read(kMarkPath), kMarkValue);
+    QCOMPARE(SettingsStore(file.toStdString()).read(kMark), kMarkValue);
 }
 
 // Games started at once all write the mark while others read it: every read
@@ -137,12 +137,13 @@ void SettingsStoreTest::gamesWritingAtOnceNeverSpoilTheMark()
         games.emplace_back([&, game] {
             SettingsStore store(file);
             for (int i = 0; i < 40; ++i) {
-                const std::string mark = store.read(kMarkPath);
+                const std::string mark = store.read(kMark);
                 if (!mark.empty() && mark != kMarkValue)
                     ++badReads;
-                if (!store.write(kMarkPath, kMarkValue))
+                if (!store.write(kMark, kMarkValue))
                     ++failedWrites;
-                if (!store.write("Brisquel\\Kalvenor\\game" + std::to_string(game), std::to_string(i)))
+                const std::string name = "game" + std::to_string(game);
+                if (!store.write({"Brisquel\\Kalvenor", name}, std::to_string(i)))
                     ++failedWrites;
             }
         });
@@ -150,7 +151,7 @@ void SettingsStoreTest::gamesWritingAtOnceNeverSpoilTheMark()
     std::thread reader([&] {
         SettingsStore store(file);
         while (writing) {
-            const std::string mark = store.read(kMarkPath);
+            const std::string mark = store.read(kMark);
             if (!mark.empty() && mark != kMarkValue)
                 ++badReads;
         }
@@ -162,7 +163,7 @@ void SettingsStoreTest::gamesWritingAtOnceNeverSpoilTheMark()
 
     QCOMPARE(badReads.load(), 0);
     QCOMPARE(failedWrites.load(), 0);
-    QCOMPARE(SettingsStore(file).read(kMarkPath), kMarkValue);
+    QCOMPARE(SettingsStore(file).read(kMark), kMarkValue);
     QSettings direct(QString::fromStdString(file), QSettings::IniFormat);
     QCOMPARE(direct.status(), QSettings::NoError);
     QCOMPARE(direct.value(kMarkName).toString(), QStringLiteral("假"));
@@ -186,7 +187,7 @@ void SettingsStoreTest::leftoversOfAKilledRewriteAreRemoved()
             QVERIFY(setAge(dir.filePath(name), 3600));
     }
 
-    QCOMPARE(SettingsStore(file.toStdString()).read(kMarkPath), kMarkValue);
+    QCOMPARE(SettingsStore(file.toStdString()).read(kMark), kMarkValue);
     for (const QString& name : old)
         QVERIFY2(!QFile::exists(dir.filePath(name)), qPrintable(name));
     for (const QString& name : kept)
@@ -205,8 +206,8 @@ void SettingsStoreTest::relativeConfigHomeIsIgnored()
     QVERIFY(QDir::setCurrent(work.path()));
 
     SettingsStore store;
-    const bool written = store.write(kMarkPath, kMarkValue);
-    const std::string read = store.read(kMarkPath);
+    const bool written = store.write(kMark, kMarkValue);
+    const std::string read = store.read(kMark);
     QDir::setCurrent(savedWork);
 
     QVERIFY(written);
@@ -253,12 +254,12 @@ void SettingsStoreTest::hugeFileIsReadAndRewrittenInLittleMemory()
     SettingsStore store(file.toStdString());
     resetPeakResident();
     qint64 before = peakResidentKb();
-    QCOMPARE(store.read(kMarkPath), std::string("真"));
+    QCOMPARE(store.read(kMark), std::string("真"));
     const qint64 readGrowthKb = peakResidentKb() - before;
 
     resetPeakResident();
     before = peakResidentKb();
-    QVERIFY(store.write(kMarkPath, kMarkValue));
+    QVERIFY(store.write(kMark, kMarkValue));
     const qint64 writeGrowthKb = peakResidentKb() - before;
     qInfo("%lld bytes: read +%lld kB peak, rewrite +%lld kB peak", size, readGrowthKb, writeGrowthKb);
 
@@ -266,10 +267,10 @@ void SettingsStoreTest::hugeFileIsReadAndRewrittenInLittleMemory()
         QVERIFY2(readGrowthKb < 8 * 1024, qPrintable(QString::number(readGrowthKb)));
         QVERIFY2(writeGrowthKb < 8 * 1024, qPrintable(QString::number(writeGrowthKb)));
     }
-    QCOMPARE(store.read(kMarkPath), kMarkValue);
+    QCOMPARE(store.read(kMark), kMarkValue);
     QCOMPARE(QFileInfo(file).size(),
              size - qint64(QByteArray("真").size()) + qint64(QByteArray("假").size()));
-    QCOMPARE(store.read("Brisquel\\Kalvenor\\size"), std::string("big"));
+    QCOMPARE(store.read({"Brisquel\\Kalvenor", "size"}), std::string("big"));
 }
 
 void SettingsStoreTest::valuesReadAsTheDesktopReaderReadsThem_data()
@@ -306,7 +307,8 @@ void SettingsStoreTest::valuesReadAsTheDesktopReaderReadsThem()
         settings.setValue(name, value);
         settings.setValue(QStringLiteral("Section/after"), QStringLiteral("y"));
     }
-    const std::string path = "Brisquel\\Kalvenor\\" + name.toStdString();
+    const std::string valueName = name.toStdString();
+    const SettingName path{"Brisquel\\Kalvenor", valueName};
     const bool isText = value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Int;
     const std::string expected = isText ? value.toString().toStdString() : std::string();
     QCOMPARE(SettingsStore(theirs.toStdString()).read(path), expected);

@@ -6,7 +6,7 @@ namespace kalvenor::testing {
 
 AppRig::AppRig()
 {
-    tk.writeSetting(texts::kFirstRunPath, texts::kFirstRunDone);
+    tk.writeSetting(texts::kFirstRunMark, texts::kFirstRunDone);
     app.start();
     game().observer = &settlements;
     player().setObserver(&lines);

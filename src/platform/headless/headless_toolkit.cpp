@@ -463,19 +463,19 @@ int HeadlessToolkit::randomInt(int lo, int hi)
     return std::uniform_int_distribution<int>(lo, hi)(random_);
 }
 
-std::string HeadlessToolkit::readSetting(std::string_view path) const
+std::string HeadlessToolkit::readSetting(SettingName setting) const
 {
     if (!settingsReadable_)
         return {};
-    auto it = settings_.find(std::string(path));
+    auto it = settings_.find(settingKey(setting));
     return it == settings_.end() ? std::string() : it->second;
 }
 
-bool HeadlessToolkit::writeSetting(std::string_view path, std::string_view value)
+bool HeadlessToolkit::writeSetting(SettingName setting, std::string_view value)
 {
-    if (!settingsWritable_)
+    if (!settingsWritable_ || setting.key.empty() || setting.name.empty())
         return false;
-    settings_[std::string(path)] = std::string(value);
+    settings_[settingKey(setting)] = std::string(value);
     return true;
 }
 

@@ -79,7 +79,13 @@ public:
     int popupsShown() const { return popupsShown_; }
     std::uint64_t deadRefTouches() const { return deadRefTouches_; }
     int processEventsCalls() const { return processEventsCalls_; }
-    const std::map<std::string, std::string>& settings() const { return settings_; }
+    // The stored settings by key and value name.
+    using SettingKey = std::pair<std::string, std::string>;
+    static SettingKey settingKey(SettingName setting)
+    {
+        return {std::string(setting.key), std::string(setting.name)};
+    }
+    const std::map<SettingKey, std::string>& settings() const { return settings_; }
     // The record of a live control, or nullptr.
     const Control* find(Ref ref) const;
     // Dispatch helper: runs `handler` with `source` as the event source.
@@ -146,8 +152,8 @@ public:
     int randomInt(int lo, int hi) override;
 
     std::string clipboardGbk() const override { return clipboard_; }
-    std::string readSetting(std::string_view path) const override;
-    bool writeSetting(std::string_view path, std::string_view value) override;
+    std::string readSetting(SettingName setting) const override;
+    bool writeSetting(SettingName setting, std::string_view value) override;
     void openAddress(std::string_view url) override;
     void playSound(std::span<const std::uint8_t> wav) override;
 
@@ -204,7 +210,7 @@ private:
     mutable std::uint64_t deadRefTouches_ = 0;
 
     std::string clipboard_;
-    std::map<std::string, std::string> settings_;
+    std::map<SettingKey, std::string> settings_;
     bool settingsWritable_ = true;
     bool settingsReadable_ = true;
 };

@@ -691,14 +691,14 @@ std::string QtToolkit::clipboardGbk() const
     return readClipboardGbk([this] { return quitRequested(); });
 }
 
-std::string QtToolkit::readSetting(std::string_view path) const
+std::string QtToolkit::readSetting(SettingName setting) const
 {
-    return settings_.read(path);
+    return settings_.read(setting);
 }
 
-bool QtToolkit::writeSetting(std::string_view path, std::string_view value)
+bool QtToolkit::writeSetting(SettingName setting, std::string_view value)
 {
-    return settings_.write(path, value);
+    return settings_.write(setting, value);
 }
 
 void QtToolkit::openAddress(std::string_view url)

@@ -120,8 +120,8 @@ public:
     int randomInt(int lo, int hi) override;
 
     std::string clipboardGbk() const override;
-    std::string readSetting(std::string_view path) const override;
-    bool writeSetting(std::string_view path, std::string_view value) override;
+    std::string readSetting(SettingName setting) const override;
+    bool writeSetting(SettingName setting, std::string_view value) override;
     void openAddress(std::string_view url) override;
     void playSound(std::span<const std::uint8_t> wav) override;
 

@@ -19,7 +19,7 @@ namespace kalvenor {
 
 namespace {
 
-// "Brisquel\\Kalvenor\\第一次启动" names value 第一次启动 of key Brisquel\Kalvenor.
+// Value 第一次启动 of key Brisquel\Kalvenor.
 struct SettingPath {
     QString key;
     QString valueName;
@@ -41,13 +41,12 @@ std::string toStdString(const QString& text)
     return std::string(utf8.constData(), std::size_t(utf8.size()));
 }
 
-std::optional<SettingPath> splitAtLastBackslash(std::string_view path)
+// A key and a name, neither empty.
+std::optional<SettingPath> pathOf(SettingName setting)
 {
-    const QString text = toQString(path);
-    const qsizetype cut = text.lastIndexOf(QLatin1Char('\\'));
-    if (cut <= 0 || cut == text.size() - 1)
+    if (setting.key.empty() || setting.name.empty())
         return std::nullopt;
-    return SettingPath{text.left(cut), text.mid(cut + 1)};
+    return SettingPath{toQString(setting.key), toQString(setting.name)};
 }
 
 constexpr auto kIniSuffix = ".ini";
@@ -169,9 +168,9 @@ std::optional<StoreLocation> writeLocation(const std::string& iniFile, const QSt
 
 SettingsStore::SettingsStore(std::string iniFile) : iniFile_(std::move(iniFile)) {}
 
-std::string SettingsStore::read(std::string_view path) const
+std::string SettingsStore::read(SettingName setting) const
 {
-    const auto where = splitAtLastBackslash(path);
+    const auto where = pathOf(setting);
     if (!where)
         return {};
     const std::optional<StoreLocation> location = readLocation(iniFile_, where->key);
@@ -191,9 +190,9 @@ std::string SettingsStore::read(std::string_view path) const
     return toStdString(value.toString());
 }
 
-bool SettingsStore::write(std::string_view path, std::string_view value)
+bool SettingsStore::write(SettingName setting, std::string_view value)
 {
-    const auto where = splitAtLastBackslash(path);
+    const auto where = pathOf(setting);
     if (!where)
         return false;
     const std::optional<StoreLocation> location = writeLocation(iniFile_, where->key);

@@ -1,10 +1,12 @@
 #pragma once
 
-// The settings store behind the first-run mark. A path "key\\path\\value" is
-// split at its last backslash into key and value name.
+// The settings store behind the first-run mark: string values by key and
+// value name.
 
 #include <string>
 #include <string_view>
+
+#include "platform/toolkit.h"
 
 namespace kalvenor {
 
@@ -15,9 +17,9 @@ public:
     explicit SettingsStore(std::string iniFile = {});
 
     // Missing key, missing value or unreadable store: the empty text.
-    std::string read(std::string_view path) const;
+    std::string read(SettingName setting) const;
     // False when the store cannot be written. Never throws or hangs.
-    bool write(std::string_view path, std::string_view value);
+    bool write(SettingName setting, std::string_view value);
 
     const std::string& iniFile() const { return iniFile_; }
 
