@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "engine/engine_texts.h"
 #include "solver/legal_steps.h"
 #include "support/fake_toolkit.h"
+#include "support/hard_position.h"
 #include "ui/tile_effects.h"
 #include "ui/ui_texts.h"
 
@@ -85,37 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SelectedCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- in the game
-
-// The steps of a position from seeded random clearing play that the search
-// does not settle in a short while, so that a search from it is still running
-// when the events of the test arrive.
-std::vector<Step> stepsToAHardPosition()
-{
-    for (std::uint32_t seed = 1; seed < 200; ++seed) {
-        std::mt19937 random(seed);
-        Position position = Position::fresh();
-        std::vector<Step> played;
-        solver::StepList steps;
-        for (int i = 0; i < 60; ++i) {
-            solver::legalSteps(position, steps);
-            std::vector<Step> fine;
-            for (const Step step : steps.clearing) {
-                Position child = position;
-                child.play(step);
-                if (!solver::hopeless(child))
-                    fine.push_back(step);
-            }
-            if (fine.empty())
-                break;
-            played.push_back(fine[random() % fine.size()]);
-            position.play(played.back());
-        }
-        if (solver::solve(position, solver::SearchLimits{300ms}).verdict == Verdict::Unknown)
-            return played;
-    }
-    ADD_FAILURE() << "every position was settled";
-    return {};
-}
 
 class SolverAssistTest : public ::testing::Test {
 protected:
@@ -417,7 +386,7 @@ class SearchInterruptedTest : public SolverAssistTest {
 protected:
     void SetUp() override
     {
-        for (const Step step : stepsToAHardPosition())
+        for (const Step step : testing::stepsToAHardPosition())
             play(step.first, step.second);
         ASSERT_GT(game().stats.clearedTiles, 0);
         app.assist().setTimeLimit(60s);

@@ -21,6 +21,7 @@
 #include "demo/step_script.h"
 #include "solver/legal_steps.h"
 #include "solver/search.h"
+#include "support/hard_position.h"
 
 namespace kalvenor {
 namespace {
@@ -281,32 +282,14 @@ TEST(SolverSearchTest, TimeLimitAnswersUnknown)
     EXPECT_LT(std::chrono::steady_clock::now() - began, 500ms);
 }
 
-// A position from seeded random clearing play that the search does not
-// settle in a short while: the hard case for cancelling.
+// A position the search does not settle in a short while: the hard case for
+// cancelling.
 Position hardPosition()
 {
-    for (std::uint32_t seed = 1; seed < 200; ++seed) {
-        std::mt19937 random(seed);
-        Position position = Position::fresh();
-        solver::StepList steps;
-        for (int i = 0; i < 60; ++i) {
-            solver::legalSteps(position, steps);
-            std::vector<Step> fine;
-            for (const Step step : steps.clearing) {
-                Position child = position;
-                child.play(step);
-                if (!solver::hopeless(child))
-                    fine.push_back(step);
-            }
-            if (fine.empty())
-                break;
-            position.play(fine[random() % fine.size()]);
-        }
-        if (solver::solve(position, SearchLimits{300ms}).verdict == Verdict::Unknown)
-            return position;
-    }
-    ADD_FAILURE() << "every position was settled";
-    return Position::fresh();
+    Position position = Position::fresh();
+    for (const solver::Step step : testing::stepsToAHardPosition())
+        position.play(step);
+    return position;
 }
 
 TEST(SolverSearchTest, CancelFromAnotherThreadEndsTheSearch)

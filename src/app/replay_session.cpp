@@ -32,26 +32,11 @@ private:
     bool stopOnError_;
 };
 
-// Where a tile stands, as a cell index row by row, or -1 off the grid.
-int cellOf(Rect place)
-{
-    const Point origin = homeCell(1);
-    const int dx = place.left - origin.x;
-    const int dy = place.top - origin.y;
-    if (dx < 0 || dy < 0 || dx % kTileSize != 0 || dy % kTileSize != 0)
-        return -1;
-    const int column = dx / kTileSize;
-    const int row = dy / kTileSize;
-    if (column >= kGridSide || row >= kGridSide)
-        return -1;
-    return row * kGridSide + column;
-}
-
 EndRecord endRecordOf(const Game& game)
 {
     EndRecord end;
     for (const TileRef tile : findTiles(game, 1, kTileCount)) {
-        const int cell = cellOf(game.tk.geometry(tile));
+        const int cell = cellAt(game.tk.geometry(tile));
         if (cell >= 0)
             end.cells[static_cast<std::size_t>(cell)] = tileNumber(game, tile);
     }

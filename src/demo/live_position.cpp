@@ -9,21 +9,6 @@ namespace kalvenor {
 
 namespace {
 
-// The grid cell a tile stands on, row by row from the top left; -1 off the grid.
-int cellOf(Rect place)
-{
-    const Point origin = homeCell(1);
-    const int dx = place.left - origin.x;
-    const int dy = place.top - origin.y;
-    if (dx < 0 || dy < 0 || dx % kTileSize != 0 || dy % kTileSize != 0)
-        return -1;
-    const int column = dx / kTileSize;
-    const int row = dy / kTileSize;
-    if (column >= kGridSide || row >= kGridSide)
-        return -1;
-    return row * kGridSide + column;
-}
-
 // Clearings without tile 100 still to come before it takes clicks again.
 int hundredRest(const Game& game)
 {
@@ -39,7 +24,7 @@ std::optional<solver::Position> livePosition(const Game& game)
 {
     std::array<int, solver::kCells> cells{};
     for (const TileRef tile : findTiles(game, 1, kTileCount)) {
-        const int cell = cellOf(game.tk.geometry(tile));
+        const int cell = cellAt(game.tk.geometry(tile));
         if (cell < 0 || cells[static_cast<std::size_t>(cell)] != 0)
             return std::nullopt;
         cells[static_cast<std::size_t>(cell)] = tileNumber(game, tile);

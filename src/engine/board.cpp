@@ -32,6 +32,20 @@ Point homeCell(int k)
     return {kTileSize * ((k - 1) % kGridSide), kTileSize * ((k - 1) / kGridSide)};
 }
 
+int cellAt(Rect place)
+{
+    const Point origin = homeCell(1);
+    const int dx = place.left - origin.x;
+    const int dy = place.top - origin.y;
+    if (dx < 0 || dy < 0 || dx % kTileSize != 0 || dy % kTileSize != 0)
+        return -1;
+    const int column = dx / kTileSize;
+    const int row = dy / kTileSize;
+    if (column >= kGridSide || row >= kGridSide)
+        return -1;
+    return row * kGridSide + column;
+}
+
 std::string tileCaption(int k)
 {
     const std::string digits = std::to_string(k);

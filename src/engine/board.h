@@ -17,6 +17,9 @@ inline constexpr int kGridSide = 10;
 
 // Where buildBoard puts the tile of value k.
 Point homeCell(int k);
+// The grid cell a tile placed at `place` stands on, row by row from the top
+// left (0 … 99); -1 off the grid or between cells.
+int cellAt(Rect place);
 
 // The caption of the tile of value k: "01" … "09", "10" … "100".
 std::string tileCaption(int k);

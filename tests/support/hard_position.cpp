@@ -1,0 +1,58 @@
+#include "support/hard_position.h"
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "solver/legal_steps.h"
+#include "solver/search.h"
+
+namespace kalvenor::testing {
+
+namespace {
+
+// Up to sixty clearing steps chosen at random among those that leave the game
+// winnable as far as the quick checks can tell.
+std::vector<solver::Step> randomClearingPlay(std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    solver::Position position = solver::Position::fresh();
+    std::vector<solver::Step> played;
+    solver::StepList steps;
+    for (int i = 0; i < 60; ++i) {
+        solver::legalSteps(position, steps);
+        std::vector<solver::Step> fine;
+        for (const solver::Step step : steps.clearing) {
+            solver::Position child = position;
+            child.play(step);
+            if (!solver::hopeless(child))
+                fine.push_back(step);
+        }
+        if (fine.empty())
+            break;
+        played.push_back(fine[random() % fine.size()]);
+        position.play(played.back());
+    }
+    return played;
+}
+
+}  // namespace
+
+std::vector<solver::Step> stepsToAHardPosition()
+{
+    using namespace std::chrono_literals;
+    for (std::uint32_t seed = 1; seed < 200; ++seed) {
+        std::vector<solver::Step> played = randomClearingPlay(seed);
+        solver::Position position = solver::Position::fresh();
+        for (const solver::Step step : played)
+            position.play(step);
+        if (solver::solve(position, solver::SearchLimits{300ms}).verdict == solver::Verdict::Unknown)
+            return played;
+    }
+    ADD_FAILURE() << "every position was settled";
+    return {};
+}
+
+}  // namespace kalvenor::testing
