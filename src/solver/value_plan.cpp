@@ -135,6 +135,22 @@ bool finalPairLeft(const Position& position)
 
 }  // namespace
 
+ValuePlan::State ValuePlan::stateOf(const Position& position)
+{
+    const std::array<std::uint8_t, kCells> groups = cellGroups(position);
+    State state;
+    for (int value = 1; value <= kHundred; ++value) {
+        if (position.live(value)) {
+            state.live[static_cast<std::size_t>(value)] = true;
+            state.group[static_cast<std::size_t>(value)] =
+                groups[static_cast<std::size_t>(position.cellOf(value))];
+            ++state.count;
+        }
+    }
+    state.rest = position.hundredRest();
+    return state;
+}
+
 ValuePlan::Key ValuePlan::keyOf(const State& state) const
 {
     Key key;
@@ -169,17 +185,7 @@ ValuePlan::Outlook ValuePlan::judge(const Position& position, std::uint64_t budg
         return Outlook::Alive;
     if (position.liveCount() <= 2)
         return finalPairLeft(position) ? Outlook::Alive : Outlook::Dead;
-    const std::array<std::uint8_t, kCells> groups = cellGroups(position);
-    State state;
-    for (int value = 1; value <= kHundred; ++value) {
-        if (position.live(value)) {
-            state.live[static_cast<std::size_t>(value)] = true;
-            state.group[static_cast<std::size_t>(value)] =
-                groups[static_cast<std::size_t>(position.cellOf(value))];
-            ++state.count;
-        }
-    }
-    state.rest = position.hundredRest();
+    State state = stateOf(position);
     // A long search would fill memory: forgetting only costs time.
     if (known_.size() + tried_.size() > kMostRemembered) {
         known_.clear();
@@ -201,17 +207,7 @@ ValuePlan::Outlook ValuePlan::judge(const Position& position, std::uint64_t budg
 
 ValuePlan::Next ValuePlan::next(const Position& position)
 {
-    const std::array<std::uint8_t, kCells> groups = cellGroups(position);
-    State state;
-    for (int value = 1; value <= kHundred; ++value) {
-        if (position.live(value)) {
-            state.live[static_cast<std::size_t>(value)] = true;
-            state.group[static_cast<std::size_t>(value)] =
-                groups[static_cast<std::size_t>(position.cellOf(value))];
-            ++state.count;
-        }
-    }
-    state.rest = position.hundredRest();
+    const State state = stateOf(position);
     const auto found = known_.find(keyOf(state));
     return found != known_.end() && found->second.alive ? found->second.next : Next{};
 }

@@ -67,6 +67,8 @@ private:
     };
     struct State;
 
+    // The live values, the group of cells each stands in, and tile 100's rest.
+    static State stateOf(const Position& position);
     Outlook search(State& state);
     Key keyOf(const State& state) const;
     int tieBreak(int move) const;

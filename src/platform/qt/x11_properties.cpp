@@ -90,24 +90,33 @@ std::vector<std::uint32_t> cardinals(const QWidget* window, const char* property
     return values32(c, id, atomNamed(c, property));
 }
 
-void setCardinals(const QWidget* window,
-                  const char* property,
-                  const char* type,
-                  const std::vector<std::uint32_t>& values)
+namespace {
+
+// Writes `count` items of `format` bits as the window's property, replacing it.
+void replaceProperty(const QWidget* window,
+                     const char* property,
+                     const char* type,
+                     std::uint8_t format,
+                     std::uint32_t count,
+                     const void* data)
 {
     xcb_connection_t* c = connection();
     const xcb_window_t id = idOf(window);
     if (!c || id == XCB_WINDOW_NONE)
         return;
-    xcb_change_property(c,
-                        XCB_PROP_MODE_REPLACE,
-                        id,
-                        atomNamed(c, property),
-                        atomNamed(c, type),
-                        32,
-                        std::uint32_t(values.size()),
-                        values.data());
+    xcb_change_property(
+        c, XCB_PROP_MODE_REPLACE, id, atomNamed(c, property), atomNamed(c, type), format, count, data);
     xcb_flush(c);
+}
+
+}  // namespace
+
+void setCardinals(const QWidget* window,
+                  const char* property,
+                  const char* type,
+                  const std::vector<std::uint32_t>& values)
+{
+    replaceProperty(window, property, type, 32, std::uint32_t(values.size()), values.data());
 }
 
 QByteArrayList atomNames(const QWidget* window, const char* property)
@@ -135,19 +144,7 @@ void setAtoms(const QWidget* window, const char* property, const QByteArrayList&
 
 void setText(const QWidget* window, const char* property, const char* type, const QByteArray& text)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = idOf(window);
-    if (!c || id == XCB_WINDOW_NONE)
-        return;
-    xcb_change_property(c,
-                        XCB_PROP_MODE_REPLACE,
-                        id,
-                        atomNamed(c, property),
-                        atomNamed(c, type),
-                        8,
-                        std::uint32_t(text.size()),
-                        text.constData());
-    xcb_flush(c);
+    replaceProperty(window, property, type, 8, std::uint32_t(text.size()), text.constData());
 }
 
 bool windowManagerSupports(const char* hint)
