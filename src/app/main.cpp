@@ -13,6 +13,7 @@
 #include "app/game_command_line.h"
 #include "platform/qt/font_warm_up.h"
 #include "platform/qt/graphical_session.h"
+#include "platform/qt/heap_trim.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/sound_warm_up.h"
 #include "platform/qt/tile_widget.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", missing->c_str());
         return 1;
     }
+    kalvenor::limitHeapArenas();
     QApplication qtApp(argc, argv);
     // The desktop entry's name: Wayland compositors match the window to its
     // entry (and icon) by it.

@@ -155,6 +155,8 @@ private slots:
     void popupMenuPick_data();
     void popupMenuPick();
     void trayOnlyWithANotificationArea();
+    void trayIconWaitsForTheFirstFrame();
+    void trayIconComesEvenWithoutAFrame();
     void clockNeverZeroAndScaledForTests();
     void reseedsNeverRepeatAndDrawsStayInRange();
     void clipboardLineEndsBecomeCrLf_data();
@@ -626,11 +628,43 @@ void QtToolkitTest::trayOnlyWithANotificationArea()
 {
     QtToolkit tk;
     tk.setTrayIcon("Kalvenor - 智力游戏");
+    QTRY_VERIFY(tk.trayMade());
     QCOMPARE(tk.trayPresent(), QSystemTrayIcon::isSystemTrayAvailable());
     if (tk.trayPresent())
         QCOMPARE(tk.trayTip(), QStringLiteral("Kalvenor - 智力游戏"));
     tk.destroy(tk.mainWindow());
     QVERIFY(!tk.trayPresent());
+}
+
+// The icon's pictures and the desktop's notification services would hold
+// back the board's first frame: the icon comes right after it.
+void QtToolkitTest::trayIconWaitsForTheFirstFrame()
+{
+    QtToolkit tk;
+    tk.setTrayIcon("Kalvenor - 智力游戏");
+    QVERIFY(!tk.trayMade());
+    QCOMPARE(tk.trayTip(), QStringLiteral("Kalvenor - 智力游戏"));
+    QWidget* window = tk.widget(tk.mainWindow());
+    QVERIFY(window->windowIcon().availableSizes().isEmpty());
+
+    tk.setVisible(tk.mainWindow(), true);
+    QTRY_VERIFY(tk.trayMade());
+    QCOMPARE(tk.trayTip(), QStringLiteral("Kalvenor - 智力游戏"));
+    QVERIFY(!window->windowIcon().availableSizes().isEmpty());
+    // A later set-up replaces the tip of the one icon at once.
+    tk.setTrayIcon("other");
+    QCOMPARE(tk.trayTip(), QStringLiteral("other"));
+}
+
+// A window that never paints (started minimised) still gets its icon, from
+// which the player brings it back.
+void QtToolkitTest::trayIconComesEvenWithoutAFrame()
+{
+    QtToolkit tk;
+    tk.setTrayIcon("Kalvenor - 智力游戏");
+    QVERIFY(!tk.trayMade());
+    QTRY_VERIFY_WITH_TIMEOUT(tk.trayMade(), 5000);
+    QCOMPARE(tk.trayTip(), QStringLiteral("Kalvenor - 智力游戏"));
 }
 
 void QtToolkitTest::clockNeverZeroAndScaledForTests()

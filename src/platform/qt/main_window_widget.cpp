@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QTimer>
 
 #include "platform/qt/tile_widget.h"
@@ -67,14 +66,6 @@ const QIcon& MainWindowWidget::icon()
     return icon_;
 }
 
-void MainWindowWidget::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // Right after the window appears.
-    if (icon_.isNull())
-        QTimer::singleShot(0, this, [this] { icon(); });
-}
-
 bool MainWindowWidget::isFreeSurface(const QPoint& pos) const
 {
     QWidget* child = childAt(pos);
@@ -90,6 +81,16 @@ void MainWindowWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    // The tiles paint after the window and the frame goes to the screen after
+    // them, all before the event loop turns again.
+    if (!firstFramePending_) {
+        firstFramePending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            firstFrameShown_ = true;
+            icon();
+            emit firstFrameShown();
+        });
+    }
 }
 
 void MainWindowWidget::mousePressEvent(QMouseEvent* event)

@@ -11,7 +11,6 @@
 class QCloseEvent;
 class QMouseEvent;
 class QPaintEvent;
-class QShowEvent;
 
 namespace kalvenor {
 
@@ -27,8 +26,10 @@ public:
     MainWindowWidget();
 
     // The window's icon, loaded on first use, after the window's first
-    // appearance.
+    // frame.
     const QIcon& icon();
+    // True once the window's first frame is on the screen.
+    bool hasShownFirstFrame() const { return firstFrameShown_; }
 
     // True where the window's own surface shows: no child there, or only a
     // disabled tile (which takes no mouse input).
@@ -39,9 +40,11 @@ signals:
     // The close box, or Esc with no modifier while the window or one of its
     // controls has the focus.
     void closeRequested();
+    // Once, right after the window's first frame is on the screen: what the
+    // player does not see at once (the icons) is made then.
+    void firstFrameShown();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -49,6 +52,8 @@ protected:
 
 private:
     QIcon icon_;
+    bool firstFrameShown_ = false;
+    bool firstFramePending_ = false;
 };
 
 }  // namespace kalvenor

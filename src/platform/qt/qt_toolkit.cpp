@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/leading_integer.h"
@@ -17,6 +18,7 @@
 #include "platform/qt/chinese_translations.h"
 #include "platform/qt/clipboard_text.h"
 #include "platform/qt/demo_control_window.h"
+#include "platform/qt/heap_trim.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/popup_menu.h"
@@ -30,6 +32,11 @@
 namespace kalvenor {
 
 namespace {
+
+// The notification-area icon comes with the board's first frame, or this
+// long after the game asked for it when no frame comes (a window started
+// minimised).
+constexpr int kLatestTrayMs = 1000;
 
 constexpr DemoButton kDemoButtons[] = {DemoButton::Stop, DemoButton::PauseContinue, DemoButton::ExitProgram};
 
@@ -204,6 +211,12 @@ void QtToolkit::connectMainWindow()
         dispatch(window, main_, [](ToolkitEvents& e) { e.windowRightReleased(); });
     });
     QObject::connect(window, &MainWindowWidget::closeRequested, window, [this] { destroy(main_); });
+    QObject::connect(window, &MainWindowWidget::firstFrameShown, window, [this] {
+        if (trayDelayed_)
+            showTray();
+        // What the start freed goes back to the system.
+        returnFreeHeapMemory();
+    });
 }
 
 // ---- Creating and destroying --------------------------------------------------------
@@ -611,6 +624,22 @@ void QtToolkit::setTrayIcon(std::string_view tip)
 {
     if (quit_)
         return;
+    trayTip_ = toQString(tip);
+    // The icon (its pictures decoded, the desktop's notification services
+    // asked) is made after the board's first frame, which it would otherwise
+    // hold back; at the latest a moment later, should no frame come.
+    if (!mainWidget_->hasShownFirstFrame() && !trayDelayed_) {
+        trayDelayed_ = true;
+        QTimer::singleShot(kLatestTrayMs, mainWidget_.get(), [this] { showTray(); });
+        return;
+    }
+    showTray();
+}
+
+void QtToolkit::showTray()
+{
+    if (quit_ || trayTip_.isNull())
+        return;
     if (!tray_) {
         // Without a notification area the icon waits for one (Tray::show).
         tray_ = new Tray(mainWidget_->icon());
@@ -619,7 +648,7 @@ void QtToolkit::setTrayIcon(std::string_view tip)
             dispatch(tray, Ref{}, [action](ToolkitEvents& e) { e.trayEvent(action); });
         });
     }
-    tray_->show(toQString(tip));
+    tray_->show(trayTip_);
 }
 
 bool QtToolkit::trayPresent() const
@@ -629,7 +658,7 @@ bool QtToolkit::trayPresent() const
 
 QString QtToolkit::trayTip() const
 {
-    return tray_ ? tray_->tip() : QString();
+    return tray_ ? tray_->tip() : trayTip_;
 }
 
 // ---- Clock, waits, the event loop -----------------------------------------------------

@@ -55,6 +55,8 @@ public:
     QWidget* widget(Ref ref) const;
     MainWindowWidget* mainWindowWidget() const { return mainWidget_.get(); }
     bool trayPresent() const;
+    // The icon object exists (it shows only where there is a notification area).
+    bool trayMade() const { return !tray_.isNull(); }
     QString trayTip() const;
 
     // ---- Toolkit ---------------------------------------------------------------
@@ -154,12 +156,17 @@ private:
     void destroyMainWindow();
     void closeOpenDialogs();
     void removeTray();
+    void showTray();
 
     SettingsStore settings_;
     SoundPlayer sounds_;
 
     std::unique_ptr<MainWindowWidget> mainWidget_;
     QPointer<Tray> tray_;
+    // The tip the game last set; null before it sets the icon.
+    QString trayTip_;
+    // The first icon waits for the board's first frame.
+    bool trayDelayed_ = false;
     QPointer<Tray> retiredTray_;
 
     // Keyed by window id << 32 | control id, so a window's controls stand

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #define KALVENOR_HAS_XCB 1
 #else
 #define KALVENOR_HAS_XCB 0
@@ -32,11 +34,26 @@ xcb_connection_t* connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// An atom's number never changes while the connection lasts: each name is
+// asked for once, so that writing a property never waits for the server.
+// Only the GUI thread speaks to the display here.
 xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
 {
+    static xcb_connection_t* cachedFor = nullptr;
+    static std::unordered_map<std::string, xcb_atom_t> known;
+    if (cachedFor != c) {
+        known.clear();
+        cachedFor = c;
+    }
+    const auto found = known.find(name);
+    if (found != known.end())
+        return found->second;
     const ReplyPtr<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(qstrlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    known.emplace(name, reply->atom);
+    return reply->atom;
 }
 
 QByteArray nameOf(xcb_connection_t* c, xcb_atom_t atom)
