@@ -15,6 +15,7 @@
 #include "platform/qt/graphical_session.h"
 #include "platform/qt/heap_trim.h"
 #include "platform/qt/qt_toolkit.h"
+#include "platform/qt/runtime_dir_log_filter.h"
 #include "platform/qt/sound_warm_up.h"
 #include "platform/qt/tile_widget.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     kalvenor::limitHeapArenas();
+    kalvenor::quietRuntimeDirWarnings();
     QApplication qtApp(argc, argv);
     // The desktop entry's name: Wayland compositors match the window to its
     // entry (and icon) by it.

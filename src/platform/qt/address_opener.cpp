@@ -10,6 +10,8 @@
 #include <QDesktopServices>
 #endif
 
+#include "platform/qt/verbose_diagnostics.h"
+
 namespace kalvenor {
 
 namespace {
@@ -27,13 +29,6 @@ bool isWebUrl(const QUrl& url)
 }
 
 #ifndef Q_OS_WIN
-// The desktop's complaints are shown only when KALVENOR_VERBOSE asks.
-bool diagnosticsWanted()
-{
-    const QString verbose = qEnvironmentVariable("KALVENOR_VERBOSE");
-    return !verbose.isEmpty() && verbose != QLatin1String("0");
-}
-
 void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // Qt's own search for a browser, which says on the terminal when it finds

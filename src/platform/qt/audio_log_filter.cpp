@@ -10,11 +10,12 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/qt/verbose_diagnostics.h"
+
 namespace kalvenor {
 
 namespace {
 
-constexpr char kVerboseVariable[] = "KALVENOR_VERBOSE";
 constexpr char kMultimediaCategoryPrefix[] = "qt.multimedia";
 
 std::atomic<QtMessageHandler> previousHandler{nullptr};
@@ -43,16 +44,10 @@ void filterAudioMessages(QtMsgType type, const QMessageLogContext& context, cons
 
 }  // namespace
 
-bool audioDiagnosticsWanted()
-{
-    const QByteArray value = qgetenv(kVerboseVariable);
-    return !value.isEmpty() && value != "0";
-}
-
 void quietAudioDiagnostics()
 {
     static std::atomic<bool> installed{false};
-    if (audioDiagnosticsWanted() || installed.exchange(true))
+    if (diagnosticsWanted() || installed.exchange(true))
         return;
     previousHandler = qInstallMessageHandler(filterAudioMessages);
 }

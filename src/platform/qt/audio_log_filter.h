@@ -3,8 +3,8 @@
 // The sound server's complaints stay off the terminal: without a sound server
 // Qt Multimedia reports every failed connection ("PulseAudioService:
 // pa_context_connect() failed", "Stream error: ..."), and a game that simply
-// plays silently has nothing to say about it. With KALVENOR_VERBOSE set to
-// anything but "0" or the empty text, they are shown as before.
+// plays silently has nothing to say about it. With KALVENOR_VERBOSE
+// (verbose_diagnostics.h) they are shown as before.
 
 namespace kalvenor {
 
@@ -13,7 +13,5 @@ namespace kalvenor {
 // message raised off the GUI thread (the sound thread and the sound server's
 // own threads are the only others).
 void quietAudioDiagnostics();
-
-bool audioDiagnosticsWanted();
 
 }  // namespace kalvenor
