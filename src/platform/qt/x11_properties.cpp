@@ -164,6 +164,12 @@ void setText(const QWidget* window, const char* property, const char* type, cons
     replaceProperty(window, property, type, 8, std::uint32_t(text.size()), text.constData());
 }
 
+std::uint32_t atom(const char* name)
+{
+    xcb_connection_t* c = connection();
+    return c ? atomNamed(c, name) : 0;
+}
+
 bool windowManagerSupports(const char* hint)
 {
     xcb_connection_t* c = connection();
@@ -220,6 +226,10 @@ QByteArrayList atomNames(const QWidget*, const char*)
 }
 void setAtoms(const QWidget*, const char*, const QByteArrayList&) {}
 void setText(const QWidget*, const char*, const char*, const QByteArray&) {}
+std::uint32_t atom(const char*)
+{
+    return 0;
+}
 bool windowManagerSupports(const char*)
 {
     return false;

@@ -32,6 +32,9 @@ void setAtoms(const QWidget* window, const char* property, const QByteArrayList&
 // kept empty.
 void setText(const QWidget* window, const char* property, const char* type, const QByteArray& text);
 
+// The server's atom for `name` (0 where there is no X server).
+std::uint32_t atom(const char* name);
+
 // Whether the window manager lists `hint` in _NET_SUPPORTED.
 bool windowManagerSupports(const char* hint);
 // A client message about the window to the root window, as the window
