@@ -29,38 +29,44 @@ RESTING=215,175,215
 MAGENTA=255,0,255
 GREEN=0,220,0
 
-# Grabs the screen until a grab shows the hint's green; its file name.
-grab_lit() {
-    local shot=$DESK_WORK/lit.png
-    for _ in $(seq 1 40); do
-        import -window root "$shot"
-        if (($(convert "$shot" -depth 8 txt:- | grep -cF ": ($GREEN) " || true) > 20)); then
-            echo "$shot"
-            return 0
-        fi
-    done
-    return 1
+# Starts watching the board for the hint's green (tests/desktop/colour_grab:
+# a shared-memory grab every two milliseconds, so the 300 ms the tiles stay
+# lit are caught however slow this script runs); returns once it watches.
+# The first settled grab of the board with the green is written to
+# $DESK_WORK/lit.ppm.
+watch_for_green() {
+    local x y w h
+    read -r x y w h < <(desk_client_rect "$GAME_WIN")
+    "$COLOUR_GRAB" "$((10 * DESK_TILE_SIZE))x$((10 * DESK_TILE_SIZE))+$x+$y" "$GREEN" 20 "$DESK_TIMEOUT" \
+        "$DESK_WORK/lit.ppm" >"$DESK_WORK/grab.out" 2>"$DESK_WORK/grab.err" &
+    GRAB_PID=$!
+    desk_track "$GRAB_PID"
+    desk_wait "the screen watch to start" grep -q watching "$DESK_WORK/grab.out"
 }
 
-# How many cells of the grid show the hint's green in the grab $1.
+# Waits for the watch to end; fails unless it caught the green.
+caught_green() {
+    wait "$GRAB_PID" || desk_fail "no grab showed the hint's green: $(cat "$DESK_WORK/grab.err")"
+}
+
+# How many cells of the grid show the hint's green (more than 10 pixels of
+# it) in the grab of the board $1: one pass over it, binned by cell.
 lit_cells() {
-    local shot=$1 x y w h n count=0
-    read -r x y w h < <(desk_client_rect "$GAME_WIN")
-    for n in $(seq 1 100); do
-        if (($(convert "$shot" -crop "${DESK_TILE_SIZE}x${DESK_TILE_SIZE}+$((x + ((n - 1) % 10) * DESK_TILE_SIZE))+$((y + ((n - 1) / 10) * DESK_TILE_SIZE))" -depth 8 txt:- | grep -cF ": ($GREEN) " || true) > 10)); then
-            count=$((count + 1))
-        fi
-    done
-    echo "$count"
+    convert "$1" -depth 8 txt:- |
+        awk -F'[,: ]+' -v size="$DESK_TILE_SIZE" -v green="($GREEN)" '
+            index($0, ": " green " ") { ++count[int($2 / size) * 10 + int($1 / size)] }
+            END { lit = 0; for (cell in count) if (count[cell] > 10) ++lit; print lit }'
 }
 
 desk_case "a hint lights up two tiles and names them, and plays nothing"
 desk_game_start
+watch_for_green
 desk_menu 45 "${DESK_MENU_HINT[@]}"
 desk_wait "the hint in the title" title_is_hint
 desk_log "title: $(desk_title "$GAME_WIN")"
-shot=$(grab_lit) || desk_fail "no grab showed the hint's green"
-mkdir -p "$DESK_KEEP" && cp "$shot" "$DESK_KEEP/hint.png"
+caught_green
+shot=$DESK_WORK/lit.ppm
+mkdir -p "$DESK_KEEP" && convert "$shot" "$DESK_KEEP/hint.png"
 lit=$(lit_cells "$shot")
 ((lit == 2)) || desk_fail "$lit cells lit up green"
 desk_wait "the title back" desk_has_title "$GAME_WIN" "$DESK_PROGRAM_TITLE"
