@@ -21,6 +21,15 @@ cell_shows() {
     (($(cell_pixels_of "$1" "$2") > 10))
 }
 
+# Whether a grab of the board shows no pixel of colour R,G,B.
+board_lacks() {
+    local x y w h pixels
+    read -r x y w h < <(desk_client_rect "$GAME_WIN")
+    pixels=$(import -window root -crop "$((10 * DESK_TILE_SIZE))x$((10 * DESK_TILE_SIZE))+$x+$y" -depth 8 txt:-) ||
+        return 1
+    ! grep -qF ": ($1) " <<<"$pixels"
+}
+
 title_is_hint() {
     [[ $(desk_title "$GAME_WIN") == 提示：*对调 ]]
 }
@@ -70,7 +79,7 @@ mkdir -p "$DESK_KEEP" && convert "$shot" "$DESK_KEEP/hint.png"
 lit=$(lit_cells "$shot")
 ((lit == 2)) || desk_fail "$lit cells lit up green"
 desk_wait "the title back" desk_has_title "$GAME_WIN" "$DESK_PROGRAM_TITLE"
-desk_wait "the green gone" bash -c "! import -window root -depth 8 txt:- 2>/dev/null | grep -qF ': ($GREEN) '"
+desk_wait "the green gone" board_lacks "$GREEN"
 desk_wait "tile 100 in magenta" cell_shows 100 "$MAGENTA"
 
 desk_case "tile 100 rests with a dimmed caption"
