@@ -5,10 +5,14 @@
 //
 // - Fixed-size windows offer no maximise box, and only MainWindow a
 //   minimise box. The Motif hints say so for the window managers that
-//   read them. Some (openbox among them) draw their boxes from the kind of
-//   window alone: a window with a close box only is also marked as a
-//   toolbar there, the one kind that has neither minimise nor maximise and
-//   that its window manager never minimises with its owner.
+//   read them. Some (openbox among them) keep the minimise box of a window
+//   whatever those hints say: a window with a close box only is also marked
+//   as a toolbar there, the one kind that has neither minimise nor maximise
+//   and that its window manager never minimises with its owner.
+// - Openbox hides a box it has disabled only where that moves no other box.
+//   In its usual layout (minimise, maximise, close) MainWindow's maximise
+//   box, disabled by the fixed size, stays between the other two and does
+//   nothing; with maximise outside minimise it is gone.
 // - Qt puts the program's name in the title bar for an empty title; the
 //   game's empty titles stay empty.
 //
