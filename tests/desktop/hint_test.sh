@@ -21,6 +21,13 @@ cell_shows() {
     (($(cell_pixels_of "$1" "$2") > 10))
 }
 
+# Whether the cell of tile N's home is white all over, as it is once its tile
+# is gone: a clearing removes its tile as the last step of the move, after
+# the title is back, so a click before that would find the game busy.
+cell_empty() {
+    (($(cell_pixels_of "$1" "$WHITE") > 2400))
+}
+
 # Whether a grab of the board shows no pixel of colour R,G,B.
 board_lacks() {
     local x y w h pixels
@@ -37,6 +44,7 @@ title_is_hint() {
 RESTING=215,175,215
 MAGENTA=255,0,255
 GREEN=0,220,0
+WHITE=255,255,255
 
 # Starts watching the board for the hint's green (tests/desktop/colour_grab:
 # a shared-memory grab every two milliseconds, so the 300 ms the tiles stay
@@ -96,6 +104,7 @@ for pair in "1 2" "4 5" "11 12"; do
     desk_click_tile "$b"
     desk_wait "the equation of $a + $b" desk_title_is_equation
     desk_wait "the clearing of $a + $b to end" desk_has_title "$GAME_WIN" "$DESK_PROGRAM_TITLE"
+    desk_wait "tile $((a + b)) gone" cell_empty "$((a + b))"
 done
 desk_wait "tile 100 in magenta again" cell_shows 90 "$MAGENTA"
 

@@ -217,6 +217,13 @@ desk_game_windows() {
     xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null
 }
 
+# The same into DESK_GAME_WINDOWS, for a wait: the search can fail while the
+# game's windows change (seen once just after a popup menu closed), and is
+# then tried again.
+desk_list_game_windows() {
+    DESK_GAME_WINDOWS=$(desk_game_windows)
+}
+
 desk_title() {
     xprop -id "$1" -notype _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p'
 }
@@ -446,8 +453,8 @@ desk_click_tray() {
 desk_menu() {
     local where=$1
     shift
-    local before
-    before=$(desk_game_windows)
+    desk_wait "the game's windows listed" desk_list_game_windows
+    local before=$DESK_GAME_WINDOWS
     if [[ $where == tray ]]; then
         desk_click_tray 3
     else
