@@ -154,7 +154,8 @@ void HeadlessToolkit::destroy(Ref ref)
 std::vector<Ref> HeadlessToolkit::findControls(Ref window, int lo, int hi) const
 {
     std::vector<Ref> found;
-    if (window.isNull())
+    // Only a live window has controls; a control's ref or a dead one finds none.
+    if (window.control != 0 || !find(window))
         return found;
     auto first = controls_.lower_bound((std::uint64_t{window.window} << 32) | 1u);
     auto last = controls_.lower_bound((std::uint64_t{window.window} + 1) << 32);
@@ -450,10 +451,14 @@ void HeadlessToolkit::drainEvents()
 
 void HeadlessToolkit::reseedRandom()
 {
-    // The clock plus a count, so two reseeds in one millisecond differ.
+    // The clock plus a count, so two reseeds in one millisecond differ. The
+    // generator takes 32 bits of it: a clock weeks further on can bring one round again,
+    // so a seed already used steps on to the next unused one.
     ++reseeds_;
-    random_.seed(
-        static_cast<std::mt19937::result_type>(static_cast<std::uint64_t>(now_) * 1000003u + reseeds_));
+    auto seed = static_cast<std::uint32_t>(static_cast<std::uint64_t>(now_) * 1000003u + reseeds_);
+    while (!usedSeeds_.insert(seed).second)
+        ++seed;
+    random_.seed(seed);
 }
 
 int HeadlessToolkit::randomInt(int lo, int hi)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -195,6 +196,7 @@ private:
 
     std::mt19937 random_;
     std::uint64_t reseeds_ = 0;
+    std::set<std::uint32_t> usedSeeds_;
 
     std::map<MenuId, bool> checked_;
     std::map<MenuId, bool> disabled_;

@@ -316,7 +316,8 @@ void QtToolkit::removeTray()
 std::vector<Ref> QtToolkit::findControls(Ref window, int lo, int hi) const
 {
     std::vector<Ref> found;
-    if (window.isNull())
+    // Only a live window has controls; a control's ref or a dead one finds none.
+    if (!isWindow(window) || !exists(window))
         return found;
     const auto first = entries_.lower_bound(firstKeyOf(window.window) | 1u);
     const auto last = entries_.lower_bound(endKeyOf(window.window));
