@@ -8,6 +8,11 @@
 
 namespace kalvenor {
 
+inline std::ostream& operator<<(std::ostream& os, Ref r)
+{
+    return os << "ref(" << r.window << ", " << r.control << ")";
+}
+
 inline std::ostream& operator<<(std::ostream& os, Point p)
 {
     return os << "(" << p.x << ", " << p.y << ")";
