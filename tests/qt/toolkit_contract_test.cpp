@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -28,6 +31,7 @@
 #include "platform/qt/popup_menu.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/step_box.h"
+#include "platform/text_codec.h"
 #include "support/toolkit_printing.h"
 #include "ui/pause.h"
 
@@ -132,6 +136,14 @@ public:
     // Whether the step box shows its last line; nullopt without a view.
     std::optional<bool> stepEndInView() { return std::nullopt; }
     void scrollStepsToTop() {}
+    // Whether `holds` comes true; the in-memory toolkit has nothing in flight.
+    template <typename Condition>
+    bool eventually(Condition holds)
+    {
+        return holds();
+    }
+    void putOnClipboard(const std::string& utf8) { tk_.setClipboardGbk(utf8ToGbk(utf8)); }
+    void makeSettingsUnwritable() { tk_.setSettingsWritable(false); }
 
 private:
     HeadlessToolkit tk_;
@@ -206,6 +218,34 @@ public:
     {
         if (QPlainTextEdit* box = editor())
             box->verticalScrollBar()->setValue(0);
+    }
+    // Whether `holds` comes true while the window system catches up.
+    template <typename Condition>
+    bool eventually(Condition holds)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!holds()) {
+            if (waited.elapsed() > 3000)
+                return false;
+            QTest::qWait(5);
+        }
+        return true;
+    }
+    void putOnClipboard(const std::string& utf8)
+    {
+        if (utf8.empty())
+            QGuiApplication::clipboard()->clear();
+        else
+            QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
+    }
+    // The configuration folder cannot be made: a file stands in its way.
+    void makeSettingsUnwritable()
+    {
+        const QString blocker = settingsDir_.filePath(QStringLiteral("blocker"));
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        qputenv("XDG_CONFIG_HOME", (blocker + QStringLiteral("/config")).toUtf8());
     }
 
 private:
@@ -429,6 +469,57 @@ TYPED_TEST(ToolkitContract, DestroyingASecondWindowTakesOnlyItsOwnControls)
     EXPECT_TRUE(tk.exists(tile));
     EXPECT_TRUE(tk.exists(tk.mainWindow()));
     EXPECT_FALSE(tk.quitRequested());
+}
+
+// Where a tile is destroyed: the game clears tiles from their own clicks.
+struct TileEnd {
+    const char* what;
+    enum { Outside, OwnHandler, OtherHandler } where;
+};
+
+const TileEnd kTileEnds[] = {
+    {"from outside any handler", TileEnd::Outside},
+    {"inside its own click's handler", TileEnd::OwnHandler},
+    {"inside another tile's handler", TileEnd::OtherHandler},
+};
+
+TYPED_TEST(ToolkitContract, ADestroyedTileVanishesAtOnce)
+{
+    for (const TileEnd& end : kTileEnds) {
+        SCOPED_TRACE(end.what);
+        TypeParam side;
+        Toolkit& tk = side.toolkit();
+        ClickLog log(tk);
+        const Ref tile = GameParts::newTile(tk);
+        const Ref other = GameParts::newTile(tk);
+        tk.setTag(tile, "8");
+        tk.setTag(other, "8");
+        tk.setVisible(tile, true);
+        bool goneAtOnce = false;
+        const auto destroyTile = [&] {
+            tk.destroy(tile);
+            goneAtOnce = !tk.exists(tile) &&
+                tk.findControls(tk.mainWindow(), 8, 8) == std::vector<Ref>{other} &&
+                tk.caption(tile).empty() && !tk.visible(tile);
+            // A wait inside the handler does not bring it back either.
+            tk.processEvents();
+            goneAtOnce = goneAtOnce && !tk.exists(tile);
+        };
+        if (end.where == TileEnd::Outside) {
+            destroyTile();
+        } else {
+            log.inside = [&](Ref) { destroyTile(); };
+            side.click(end.where == TileEnd::OwnHandler ? tile : other);
+            ASSERT_EQ(log.clicks.size(), 1u);
+        }
+        EXPECT_TRUE(goneAtOnce);
+        tk.processEvents();
+        EXPECT_FALSE(tk.exists(tile));
+        EXPECT_TRUE(tk.exists(other));
+        EXPECT_EQ(tk.findControls(tk.mainWindow(), 8, 8), std::vector<Ref>{other});
+        EXPECT_EQ(tk.eventSource(), Ref{});
+        EXPECT_FALSE(tk.quitRequested());
+    }
 }
 
 // How the main window goes: from the outside, or from inside a click's
@@ -671,6 +762,30 @@ TYPED_TEST(ToolkitContract, AControlsPlaceIsItsOwn)
     EXPECT_EQ(tk.geometry(tile), tileAt);
 }
 
+TYPED_TEST(ToolkitContract, AWindowsPlaceIsOnTheScreenAndItsSizeIsOuter)
+{
+    Toolkit& tk = this->tk;
+    const Ref second = GameParts::newSecondWindow(tk);
+    EXPECT_FALSE(tk.visible(second));  // a second window starts hidden
+    this->side.showMainWindow();
+    tk.setVisible(second, true);
+    const Rect places[] = {{120, 80, 600, 400}, {30, 40, 343, 63}, {0, 0, 500, 300}};
+    for (Ref window : {tk.mainWindow(), second}) {
+        for (const Rect& r : places) {
+            SCOPED_TRACE(::testing::PrintToString(r));
+            tk.move(window, r.left, r.top);
+            tk.resize(window, r.width, r.height);
+            EXPECT_TRUE(this->side.eventually([&] { return tk.geometry(window) == r; }))
+                << "geometry " << tk.geometry(window);
+            const Size client = tk.clientSize(window);
+            EXPECT_GT(client.width, 0);
+            EXPECT_GT(client.height, 0);
+            EXPECT_LE(client.width, r.width);
+            EXPECT_LE(client.height, r.height);
+        }
+    }
+}
+
 TYPED_TEST(ToolkitContract, AControlKeepsItsOwnVisibilityWhateverItsWindow)
 {
     Toolkit& tk = this->tk;
@@ -731,11 +846,16 @@ TYPED_TEST(ToolkitContract, AlwaysOnTopRoundTripsAndKeepsVisibility)
         }
         for (Ref window : {tk.mainWindow(), second}) {
             EXPECT_FALSE(tk.alwaysOnTop(window));
+            tk.move(window, 140, 90);
+            ASSERT_TRUE(side.eventually([&] { return tk.geometry(window).left == 140; }));
+            const Rect place = tk.geometry(window);
             for (bool onTop : {true, true, false, true, false, false}) {
                 tk.setAlwaysOnTop(window, onTop);
                 EXPECT_EQ(tk.alwaysOnTop(window), onTop);
                 EXPECT_EQ(tk.visible(window), shown);
             }
+            EXPECT_TRUE(side.eventually([&] { return tk.geometry(window) == place; }))
+                << "moved to " << tk.geometry(window);
         }
         tk.setAlwaysOnTop(tk.mainWindow(), true);
         EXPECT_FALSE(tk.alwaysOnTop(second));  // each window its own
@@ -976,7 +1096,9 @@ TYPED_TEST(ToolkitContract, ReseedsFarApartNeverRepeat)
         seen.insert(firstDraws(tk));
         for (std::int64_t apart :
              {std::int64_t{kSeedCycleMs}, std::int64_t{1} << 32, std::int64_t{kSeedCycleMs}}) {
+            const std::int64_t before = tk.uptimeMs();
             sleepLong(tk, apart);
+            EXPECT_EQ(tk.uptimeMs() - before, apart);  // 64 bits: no wrap
             tk.reseedRandom();
             EXPECT_TRUE(seen.insert(firstDraws(tk)).second) << apart << " ms on";
         }
@@ -1055,6 +1177,40 @@ TYPED_TEST(ToolkitContract, AnEmptyKeyOrNameIsNeverWrittenAndReadsEmpty)
         EXPECT_EQ(tk.readSetting(setting), "");
     }
     EXPECT_EQ(tk.readSetting({"Contract\\Kalvenor", "Wins"}), "12");
+}
+
+TYPED_TEST(ToolkitContract, AStoreThatCannotBeWrittenSaysSo)
+{
+    Toolkit& tk = this->tk;
+    this->side.makeSettingsUnwritable();
+    const std::int64_t start = tk.uptimeMs();
+    EXPECT_FALSE(tk.writeSetting({"Contract\\Kalvenor", "Wins"}, "12"));
+    EXPECT_EQ(tk.readSetting({"Contract\\Kalvenor", "Wins"}), "");
+    EXPECT_LT(tk.uptimeMs() - start, 5000);
+}
+
+// ---- Outside the window ----------------------------------------------------------------
+
+const char* const kClipboardTexts[] = {"", "01,91\r\n91,11\r\n", "第一步\r\n"};
+
+TYPED_TEST(ToolkitContract, TheClipboardReadsAsGbk)
+{
+    Toolkit& tk = this->tk;
+    for (const char* text : kClipboardTexts) {
+        SCOPED_TRACE(text);
+        this->side.putOnClipboard(text);
+        EXPECT_EQ(tk.clipboardGbk(), utf8ToGbk(text));
+    }
+}
+
+TYPED_TEST(ToolkitContract, ASoundThatCannotPlayIsSilent)
+{
+    Toolkit& tk = this->tk;
+    const std::vector<std::uint8_t> notAWave{'R', 'I', 'F', 'F', 0xFF, 0xFF, 0xFF, 0x7F, 'W', 'A', 'V', 'E'};
+    tk.playSound({});
+    tk.playSound(notAWave);
+    tk.processEvents();
+    EXPECT_FALSE(tk.quitRequested());
 }
 
 }  // namespace
