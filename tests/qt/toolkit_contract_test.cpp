@@ -356,40 +356,8 @@ const DeadRef kDeadRefs[] = {
      }},
 };
 
-// Every read gives the empty or zero value.
-void expectNeutralReads(const Toolkit& tk, Ref dead)
-{
-    EXPECT_FALSE(tk.exists(dead));
-    EXPECT_EQ(tk.caption(dead), "");
-    EXPECT_EQ(tk.tag(dead), "");
-    EXPECT_EQ(tk.geometry(dead), Rect{});
-    EXPECT_EQ(tk.clientSize(dead), Size{});
-    EXPECT_FALSE(tk.visible(dead));
-    EXPECT_FALSE(tk.enabled(dead));
-    EXPECT_EQ(tk.border(dead), BorderStyle::ThinSunken);
-    EXPECT_EQ(tk.stops(dead), GradientStops{});
-    EXPECT_EQ(tk.captionColour(dead), Colour{});
-    EXPECT_FALSE(tk.alwaysOnTop(dead));
-    EXPECT_TRUE(controlsOf(tk, dead).empty());
-}
-
-// Every write, with values unlike the defaults.
-void writeEverything(Toolkit& tk, Ref dead)
-{
-    tk.setCaption(dead, "死");
-    tk.setTag(dead, "42");
-    tk.move(dead, 7, 9);
-    tk.resize(dead, 70, 90);
-    tk.setVisible(dead, true);
-    tk.setEnabled(dead, true);
-    tk.setBorder(dead, BorderStyle::RaisedFrame);
-    tk.setStops(dead, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
-    tk.setCaptionColour(dead, {10, 20, 30});
-    tk.raise(dead);
-    tk.setAlwaysOnTop(dead, true);
-    tk.destroy(dead);
-}
-
+// What the game can set on a control and read back. Its defaults are the
+// values every read of a dead ref gives.
 struct LiveState {
     std::string caption;
     std::string tag;
@@ -403,6 +371,17 @@ struct LiveState {
     friend bool operator==(const LiveState&, const LiveState&) = default;
 };
 
+// A state unlike a fresh tile's in every respect.
+const LiveState kUnusualState{"七",
+                              "12",
+                              {31, 47, 44, 52},
+                              true,
+                              false,
+                              BorderStyle::RaisedFrame,
+                              {{1, 2, 3}, {40, 50, 60}, {7, 8, 9}},
+                              {12, 34, 56},
+                              true};
+
 LiveState stateOf(const Toolkit& tk, Ref ref)
 {
     return {tk.caption(ref),
@@ -414,6 +393,37 @@ LiveState stateOf(const Toolkit& tk, Ref ref)
             tk.stops(ref),
             tk.captionColour(ref),
             tk.alwaysOnTop(ref)};
+}
+
+void setState(Toolkit& tk, Ref ref, const LiveState& state)
+{
+    tk.setCaption(ref, state.caption);
+    tk.setTag(ref, state.tag);
+    tk.move(ref, state.rect.left, state.rect.top);
+    tk.resize(ref, state.rect.width, state.rect.height);
+    tk.setVisible(ref, state.visible);
+    tk.setEnabled(ref, state.enabled);
+    tk.setBorder(ref, state.border);
+    tk.setStops(ref, state.stops);
+    tk.setCaptionColour(ref, state.colour);
+    tk.setAlwaysOnTop(ref, state.onTop);
+}
+
+// Every read gives the empty or zero value.
+void expectNeutralReads(const Toolkit& tk, Ref dead)
+{
+    EXPECT_FALSE(tk.exists(dead));
+    EXPECT_EQ(stateOf(tk, dead), LiveState{});
+    EXPECT_EQ(tk.clientSize(dead), Size{});
+    EXPECT_TRUE(controlsOf(tk, dead).empty());
+}
+
+// Every write, with values unlike the defaults.
+void writeEverything(Toolkit& tk, Ref dead)
+{
+    setState(tk, dead, kUnusualState);
+    tk.raise(dead);
+    tk.destroy(dead);
 }
 
 TYPED_TEST(ToolkitContract, ADeadRefReadsEmptyAndWritesReachNothing)
@@ -605,15 +615,7 @@ TYPED_TEST(ToolkitContract, CopyTakesTheTemplatesStateAndHandlers)
     ClickLog log(tk);
     const Ref templ = GameParts::tileTemplate(tk);
     // A template unlike a fresh one in every respect the copy must take.
-    tk.setCaption(templ, "七");
-    tk.setTag(templ, "12");
-    tk.move(templ, 31, 47);
-    tk.resize(templ, 44, 52);
-    tk.setVisible(templ, true);
-    tk.setEnabled(templ, false);
-    tk.setBorder(templ, BorderStyle::RaisedFrame);
-    tk.setStops(templ, {{1, 2, 3}, {40, 50, 60}, {7, 8, 9}});
-    tk.setCaptionColour(templ, {12, 34, 56});
+    setState(tk, templ, kUnusualState);
     const LiveState templState = stateOf(tk, templ);
 
     const Ref copy = tk.copyControl(templ);
