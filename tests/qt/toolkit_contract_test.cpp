@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -21,6 +23,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -144,6 +147,14 @@ public:
     }
     void putOnClipboard(const std::string& utf8) { tk_.setClipboardGbk(utf8ToGbk(utf8)); }
     void makeSettingsUnwritable() { tk_.setSettingsWritable(false); }
+    // The player answers the coming boxes with `answer`, after `whileOpen`.
+    void answerBoxes(MessageAnswer answer, std::function<void()> whileOpen)
+    {
+        tk_.onMessageBox = [answer, whileOpen](const std::string&, MessageButtons) {
+            whileOpen();
+            return answer;
+        };
+    }
 
 private:
     HeadlessToolkit tk_;
@@ -239,6 +250,26 @@ public:
         else
             QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
     }
+    // The player answers the next box by clicking `answer`'s button, after
+    // `whileOpen` has run inside the box's wait.
+    void answerBoxes(MessageAnswer answer, std::function<void()> whileOpen)
+    {
+        boxPoll_ = std::make_unique<QTimer>();
+        boxPoll_->setInterval(2);
+        QObject::connect(boxPoll_.get(), &QTimer::timeout, boxPoll_.get(), [this, answer, whileOpen] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible())
+                    continue;
+                boxPoll_->stop();
+                whileOpen();
+                if (QAbstractButton* button = box->button(buttonFor(answer)))
+                    button->click();
+                return;
+            }
+        });
+        boxPoll_->start();
+    }
     // The configuration folder cannot be made: a file stands in its way.
     void makeSettingsUnwritable()
     {
@@ -255,6 +286,16 @@ private:
     {
         qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
         return {};
+    }
+    static QMessageBox::StandardButton buttonFor(MessageAnswer answer)
+    {
+        switch (answer) {
+        case MessageAnswer::Ok: return QMessageBox::Ok;
+        case MessageAnswer::Cancel: return QMessageBox::Cancel;
+        case MessageAnswer::Yes: return QMessageBox::Yes;
+        case MessageAnswer::No: return QMessageBox::No;
+        }
+        return QMessageBox::NoButton;
     }
     static QAction* actionFor(const PopupMenu& menu, MenuId item)
     {
@@ -275,6 +316,7 @@ private:
 
     QTemporaryDir settingsDir_;
     QtToolkit tk_;
+    std::unique_ptr<QTimer> boxPoll_;
 };
 
 template <typename Side>
@@ -890,6 +932,45 @@ TYPED_TEST(ToolkitContract, AppendingAddsAtTheEndAndShowsIt)
     tk.appendStepText("1,2");
     tk.appendStepText(",3");
     EXPECT_EQ(tk.stepText(), "1,2,3");
+}
+
+// ---- Message boxes -----------------------------------------------------------------
+
+struct BoxCase {
+    MessageButtons buttons;
+    MessageAnswer answer;
+};
+
+const BoxCase kBoxCases[] = {
+    {MessageButtons::Ok, MessageAnswer::Ok},
+    {MessageButtons::OkCancel, MessageAnswer::Ok},
+    {MessageButtons::OkCancel, MessageAnswer::Cancel},
+    {MessageButtons::YesNo, MessageAnswer::Yes},
+    {MessageButtons::YesNo, MessageAnswer::No},
+};
+
+TYPED_TEST(ToolkitContract, ABoxWaitsForItsAnswerWhileTheWindowStaysUsable)
+{
+    for (const BoxCase& c : kBoxCases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        TypeParam side;
+        Toolkit& tk = side.toolkit();
+        ClickLog log(tk);
+        const Ref tile = GameParts::newTile(tk);
+        side.showMainWindow();
+        bool answered = false;
+        side.answerBoxes(c.answer, [&] {
+            // The player clicks the board while the box is still open.
+            side.click(tile);
+            EXPECT_FALSE(answered);
+        });
+        EXPECT_EQ(tk.messageBox("第一段\r\n第二段", c.buttons), c.answer);
+        answered = true;
+        ASSERT_EQ(log.clicks.size(), 1u);
+        EXPECT_EQ(log.clicks[0].sourceAtStart, tile);
+        EXPECT_EQ(tk.eventSource(), Ref{});
+        EXPECT_FALSE(tk.quitRequested());
+    }
 }
 
 // ---- Menus ----------------------------------------------------------------------------
