@@ -215,6 +215,8 @@ public:
     {
         tk_.setVisible(tk_.mainWindow(), true);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(tk_.mainWindowWidget()));
+        // The step box builds its editor once shown.
+        ASSERT_TRUE(eventually([this] { return editor() != nullptr; }));
     }
     std::optional<bool> stepEndInView()
     {
