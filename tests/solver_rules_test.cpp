@@ -111,6 +111,28 @@ TEST_P(SolverRulesTest, EveryStepDoesWhatTheMoveEngineDoes)
             EXPECT_EQ(end->cells[static_cast<std::size_t>(cell)], played.after.valueAt(cell))
                 << "cell " << cell;
         EXPECT_EQ(end->stats.clearedTiles, played.after.cleared());
+        // What the search reads without scanning the board: tiles per row
+        // and column, and the live values in order.
+        std::array<int, solver::kSide> inRow{};
+        std::array<int, solver::kSide> inColumn{};
+        std::vector<int> live;
+        for (int cell = 0; cell < solver::kCells; ++cell) {
+            const int value = end->cells[static_cast<std::size_t>(cell)];
+            if (value == 0)
+                continue;
+            ++inRow[static_cast<std::size_t>(cell / solver::kSide)];
+            ++inColumn[static_cast<std::size_t>(cell % solver::kSide)];
+            live.push_back(value);
+        }
+        std::sort(live.begin(), live.end());
+        for (int line = 0; line < solver::kSide; ++line) {
+            EXPECT_EQ(played.after.inRow(line), inRow[static_cast<std::size_t>(line)]) << "row " << line;
+            EXPECT_EQ(played.after.inColumn(line), inColumn[static_cast<std::size_t>(line)])
+                << "column " << line;
+        }
+        std::vector<int> listed;
+        played.after.forEachLive([&listed](int value) { listed.push_back(value); });
+        EXPECT_EQ(listed, live);
         if (played.after.live(solver::kHundred)) {
             EXPECT_EQ(hundredRestOf(*end), played.after.hundredRest());
         }

@@ -127,6 +127,9 @@ void Position::place(int value, int cell)
 {
     cells_[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(value);
     where_[static_cast<std::size_t>(value)] = static_cast<std::int8_t>(cell);
+    ++inRow_[static_cast<std::size_t>(cell / kSide)];
+    ++inColumn_[static_cast<std::size_t>(cell % kSide)];
+    live_[static_cast<std::size_t>((value - 1) / 64)] |= std::uint64_t{1} << ((value - 1) % 64);
     hash_ ^= keys().tile[static_cast<std::size_t>(value)][static_cast<std::size_t>(cell)];
 }
 
@@ -135,6 +138,9 @@ void Position::remove(int value)
     const int cell = cellOf(value);
     cells_[static_cast<std::size_t>(cell)] = 0;
     where_[static_cast<std::size_t>(value)] = -1;
+    --inRow_[static_cast<std::size_t>(cell / kSide)];
+    --inColumn_[static_cast<std::size_t>(cell % kSide)];
+    live_[static_cast<std::size_t>((value - 1) / 64)] &= ~(std::uint64_t{1} << ((value - 1) % 64));
     hash_ ^= keys().tile[static_cast<std::size_t>(value)][static_cast<std::size_t>(cell)];
 }
 

@@ -5,6 +5,7 @@
 // enough to copy at every node of a search.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,6 +54,18 @@ public:
     // The cell of a live value, or -1.
     int cellOf(int value) const { return where_[static_cast<std::size_t>(value)]; }
     bool live(int value) const { return value >= 1 && value <= kHundred && cellOf(value) >= 0; }
+    // Live tiles in a row and in a column.
+    int inRow(int row) const { return inRow_[static_cast<std::size_t>(row)]; }
+    int inColumn(int column) const { return inColumn_[static_cast<std::size_t>(column)]; }
+    // Calls visit(value) for every live value, smallest first.
+    template <typename Visit>
+    void forEachLive(Visit&& visit) const
+    {
+        for (std::size_t word = 0; word < live_.size(); ++word) {
+            for (std::uint64_t bits = live_[word]; bits != 0; bits &= bits - 1)
+                visit(static_cast<int>(word) * 64 + std::countr_zero(bits) + 1);
+        }
+    }
     int cleared() const { return cleared_; }
     int liveCount() const { return kCells - cleared_; }
     int hundredRest() const { return hundredRest_; }
@@ -77,6 +90,10 @@ private:
 
     std::array<std::uint8_t, kCells> cells_{};
     std::array<std::int8_t, kHundred + 1> where_{};
+    std::array<std::uint8_t, kSide> inRow_{};
+    std::array<std::uint8_t, kSide> inColumn_{};
+    // Bit value - 1 of word 0 for values 1 … 64, of word 1 for 65 … 100.
+    std::array<std::uint64_t, 2> live_{};
     std::uint8_t cleared_ = 0;
     std::uint8_t hundredRest_ = 0;
     bool won_ = false;

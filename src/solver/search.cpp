@@ -99,11 +99,11 @@ private:
             return true;
         if (limited_ || timeIsUp() || hopeless(position))
             return false;
+        const int endPlanUpTo = options_.firstPlanUpTo;
         const ValuePlan::Outlook outlook =
             position.liveCount() <= (bridging_ ? options_.planUpTo : options_.firstPlanUpTo)
             ? plan_.judge(position,
-                          position.liveCount() <= options_.firstPlanUpTo ? options_.endPlanBudget
-                                                                         : options_.planBudget)
+                          position.liveCount() <= endPlanUpTo ? options_.endPlanBudget : options_.planBudget)
             : ValuePlan::Outlook::Open;
         if (outlook == ValuePlan::Outlook::Dead || visited_.seen(position.hash(), allowance))
             return false;
@@ -111,7 +111,7 @@ private:
         StepList steps;
         legalSteps(position, steps);
         const ValuePlan::Next next = bridging_ && options_.followPlan && outlook == ValuePlan::Outlook::Alive
-            ? plan_.next(position)
+            ? plan_.next()
             : ValuePlan::Next{};
         const std::vector<Step> clearing = orderedClearing(position, steps.clearing, next);
         const bool plannedNow = !clearing.empty() && next.value != 0 &&
@@ -222,16 +222,7 @@ private:
 
     // What the order asks of a position, worked out once for all its steps.
     struct NodeFacts {
-        explicit NodeFacts(const Position& position) : position_(position)
-        {
-            sums_.fill(-1);
-            for (int cell = 0; cell < kCells; ++cell) {
-                if (position.valueAt(cell) != 0) {
-                    ++inRow_[static_cast<std::size_t>(cell / kSide)];
-                    ++inColumn_[static_cast<std::size_t>(cell % kSide)];
-                }
-            }
-        }
+        explicit NodeFacts(const Position& position) : position_(position) { sums_.fill(-1); }
         int sumsWith(int value)
         {
             int& known = sums_[static_cast<std::size_t>(value)];
@@ -242,15 +233,12 @@ private:
         // Tiles in line with an occupied cell, itself excepted.
         int inLineWith(int cell) const
         {
-            return inRow_[static_cast<std::size_t>(cell / kSide)] +
-                inColumn_[static_cast<std::size_t>(cell % kSide)] - 2;
+            return position_.inRow(cell / kSide) + position_.inColumn(cell % kSide) - 2;
         }
 
     private:
         const Position& position_;
         std::array<int, kHundred + 1> sums_{};
-        std::array<int, kSide> inRow_{};
-        std::array<int, kSide> inColumn_{};
     };
 
     // Smaller first.
@@ -309,13 +297,12 @@ private:
                 tryPair(next.value, kHundred);
             return bridges;
         }
-        for (int a = 1; a < kHundred; ++a) {
+        position.forEachLive([&](int a) {
             const int b = next.value > a ? next.value - a : next.value + kHundred - a;
-            if (a == next.value || b <= a || b >= kHundred || b == next.value || !position.clickable(a) ||
-                !position.clickable(b))
-                continue;
-            tryPair(a, b);
-        }
+            if (a != kHundred && a != next.value && b > a && b < kHundred && b != next.value &&
+                position.clickable(a) && position.clickable(b))
+                tryPair(a, b);
+        });
         return bridges;
     }
 
@@ -372,14 +359,13 @@ private:
 // Two live tiles other than `value` and tile 100 sum to it (less 100).
 bool sumOfTwoOthers(const Position& position, int value)
 {
-    for (int a = 1; a < kHundred; ++a) {
-        if (a == value || !position.live(a))
-            continue;
+    bool found = false;
+    position.forEachLive([&](int a) {
         const int b = value > a ? value - a : value + kHundred - a;
-        if (b > a && b != value && b < kHundred && position.live(b))
-            return true;
-    }
-    return false;
+        found =
+            found || (a != value && a != kHundred && b > a && b != value && b < kHundred && position.live(b));
+    });
+    return found;
 }
 
 // How many sums among live values `value` takes part in: as the sum of two
@@ -387,16 +373,16 @@ bool sumOfTwoOthers(const Position& position, int value)
 int sumsWith(const Position& position, int value)
 {
     int count = 0;
-    for (int a = 1; a < kHundred; ++a) {
-        if (a == value || !position.live(a))
-            continue;
+    position.forEachLive([&](int a) {
+        if (a == value || a == kHundred)
+            return;
         const int b = value > a ? value - a : value + kHundred - a;
         if (b > a && b != value && b < kHundred && position.live(b))
             ++count;
         const int sum = stepResult(value, a);
         if (sum != value && sum != a && position.live(sum))
             ++count;
-    }
+    });
     return count;
 }
 
@@ -434,18 +420,9 @@ bool hopeless(const Position& position)
     // Cells never fill again, so a tile alone in its row and its column can
     // never be clicked with a partner: it can take part in no swap, the final
     // pair included, and can only go as the result of two other tiles.
-    std::array<int, kSide> inRow{};
-    std::array<int, kSide> inColumn{};
-    for (int cell = 0; cell < kCells; ++cell) {
-        if (position.valueAt(cell) != 0) {
-            ++inRow[static_cast<std::size_t>(cell / kSide)];
-            ++inColumn[static_cast<std::size_t>(cell % kSide)];
-        }
-    }
     const auto alone = [&](int value) {
         const int cell = position.cellOf(value);
-        return inRow[static_cast<std::size_t>(cell / kSide)] == 1 &&
-            inColumn[static_cast<std::size_t>(cell % kSide)] == 1;
+        return position.inRow(cell / kSide) == 1 && position.inColumn(cell % kSide) == 1;
     };
     bool finalPairLeft = false;
     for (int value = 1; value < kHundred / 2 && !finalPairLeft; ++value) {
@@ -454,11 +431,11 @@ bool hopeless(const Position& position)
     }
     if (!finalPairLeft)
         return true;
-    for (int value = 1; value < kHundred; ++value) {
-        if (position.live(value) && alone(value) && !sumOfTwoOthers(position, value))
-            return true;
-    }
-    return false;
+    bool stuck = false;
+    position.forEachLive([&](int value) {
+        stuck = stuck || (value != kHundred && alone(value) && !sumOfTwoOthers(position, value));
+    });
+    return stuck;
 }
 
 SearchResult solve(const Position& start, const SearchLimits& limits, const SearchOptions& options)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace kalvenor::solver {
 
@@ -10,9 +11,29 @@ namespace kalvenor::solver {
 // only allows more), and tile 100's rest.
 struct ValuePlan::State {
     std::array<bool, kHundred + 1> live{};
+    // The live values again as bits: value - 1 of word 0 for 1 … 64, of
+    // word 1 for 65 … 100.
+    std::array<std::uint64_t, 2> bits{};
     std::array<std::uint8_t, kHundred + 1> group{};
     int count = 0;
     int rest = 0;
+
+    void setLive(int value, bool on)
+    {
+        live[static_cast<std::size_t>(value)] = on;
+        const std::uint64_t bit = std::uint64_t{1} << ((value - 1) % 64);
+        std::uint64_t& word = bits[static_cast<std::size_t>((value - 1) / 64)];
+        word = on ? word | bit : word & ~bit;
+        count += on ? 1 : -1;
+    }
+    template <typename Visit>
+    void forEachLive(Visit&& visit) const
+    {
+        for (std::size_t word = 0; word < bits.size(); ++word) {
+            for (std::uint64_t left = bits[word]; left != 0; left &= left - 1)
+                visit(static_cast<int>(word) * 64 + std::countr_zero(left) + 1);
+        }
+    }
 };
 
 namespace {
@@ -21,8 +42,8 @@ namespace {
 constexpr std::size_t kMostRemembered = 500'000;
 
 // Groups of cells linked by rows and columns, numbered by one of their rows
-// or columns (0 … 19).
-std::array<std::uint8_t, kCells> cellGroups(const Position& position)
+// or columns (0 … 19), for each row: a cell's group is its row's.
+std::array<std::uint8_t, kSide> rowGroups(const Position& position)
 {
     std::array<int, 2 * kSide> parent{};
     for (int i = 0; i < 2 * kSide; ++i)
@@ -33,13 +54,13 @@ std::array<std::uint8_t, kCells> cellGroups(const Position& position)
                 parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
         return i;
     };
-    for (int cell = 0; cell < kCells; ++cell) {
-        if (position.valueAt(cell) != 0)
-            parent[static_cast<std::size_t>(find(cell / kSide))] = find(kSide + cell % kSide);
-    }
-    std::array<std::uint8_t, kCells> groups{};
-    for (int cell = 0; cell < kCells; ++cell)
-        groups[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(find(cell / kSide));
+    position.forEachLive([&](int value) {
+        const int cell = position.cellOf(value);
+        parent[static_cast<std::size_t>(find(cell / kSide))] = find(kSide + cell % kSide);
+    });
+    std::array<std::uint8_t, kSide> groups{};
+    for (int row = 0; row < kSide; ++row)
+        groups[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(find(row));
     return groups;
 }
 
@@ -58,10 +79,10 @@ Offers offersOf(const StateT& state)
     Offers offers;
     std::array<int, kHundred> values{};
     int n = 0;
-    for (int value = 1; value < kHundred; ++value) {
-        if (state.live[static_cast<std::size_t>(value)])
+    state.forEachLive([&](int value) {
+        if (value != kHundred)
             values[static_cast<std::size_t>(n++)] = value;
-    }
+    });
     for (int i = 0; i < n; ++i) {
         const int a = values[static_cast<std::size_t>(i)];
         for (int j = i + 1; j < n; ++j) {
@@ -137,16 +158,13 @@ bool finalPairLeft(const Position& position)
 
 ValuePlan::State ValuePlan::stateOf(const Position& position)
 {
-    const std::array<std::uint8_t, kCells> groups = cellGroups(position);
+    const std::array<std::uint8_t, kSide> groups = rowGroups(position);
     State state;
-    for (int value = 1; value <= kHundred; ++value) {
-        if (position.live(value)) {
-            state.live[static_cast<std::size_t>(value)] = true;
-            state.group[static_cast<std::size_t>(value)] =
-                groups[static_cast<std::size_t>(position.cellOf(value))];
-            ++state.count;
-        }
-    }
+    position.forEachLive([&](int value) {
+        state.setLive(value, true);
+        state.group[static_cast<std::size_t>(value)] =
+            groups[static_cast<std::size_t>(position.cellOf(value) / kSide)];
+    });
     state.rest = position.hundredRest();
     return state;
 }
@@ -158,29 +176,25 @@ ValuePlan::Key ValuePlan::keyOf(const State& state) const
     // the values give equal keys.
     std::array<int, 2 * kSide> least{};
     least.fill(0);
-    for (int value = kHundred; value >= 1; --value) {
-        if (state.live[static_cast<std::size_t>(value)])
-            least[state.group[static_cast<std::size_t>(value)]] = value;
-    }
-    for (int value = 1; value <= kHundred; ++value) {
-        if (!state.live[static_cast<std::size_t>(value)])
-            continue;
-        if (value <= 64)
-            key.low |= std::uint64_t{1} << (value - 1);
-        else
-            key.high |= std::uint64_t{1} << (value - 65);
+    key.low = state.bits[0];
+    key.high = state.bits[1];
+    state.forEachLive([&](int value) {
+        int& named = least[state.group[static_cast<std::size_t>(value)]];
+        if (named == 0)
+            named = value;
         std::uint64_t z =
             static_cast<std::uint64_t>(value * 128 + least[state.group[static_cast<std::size_t>(value)]]);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
         key.groups += z ^ (z >> 31);
-    }
+    });
     key.rest = state.rest;
     return key;
 }
 
 ValuePlan::Outlook ValuePlan::judge(const Position& position, std::uint64_t budget)
 {
+    lastNext_ = Next{};
     if (position.won())
         return Outlook::Alive;
     if (position.liveCount() <= 2)
@@ -199,17 +213,14 @@ ValuePlan::Outlook ValuePlan::judge(const Position& position, std::uint64_t budg
         return Outlook::Open;
     budget_ = budget;
     spent_ = 0;
-    const Outlook outlook = search(state);
+    const Outlook outlook = search(state, key);
     if (outlook == Outlook::Open && seed_ == 0)
         tried_[key] = budget;
+    if (outlook == Outlook::Alive) {
+        if (const auto found = known_.find(key); found != known_.end())
+            lastNext_ = found->second.next;
+    }
     return outlook;
-}
-
-ValuePlan::Next ValuePlan::next(const Position& position)
-{
-    const State state = stateOf(position);
-    const auto found = known_.find(keyOf(state));
-    return found != known_.end() && found->second.alive ? found->second.next : Next{};
 }
 
 int ValuePlan::tieBreak(int move) const
@@ -222,9 +233,8 @@ int ValuePlan::tieBreak(int move) const
     return static_cast<int>((z ^ (z >> 31)) & 1023);
 }
 
-ValuePlan::Outlook ValuePlan::search(State& state)
+ValuePlan::Outlook ValuePlan::search(State& state, const Key& key)
 {
-    const Key key = keyOf(state);
     if (const auto found = known_.find(key); found != known_.end())
         return found->second.alive ? Outlook::Alive : Outlook::Dead;
     ++searched_;
@@ -267,12 +277,10 @@ ValuePlan::Outlook ValuePlan::search(State& state)
     for (int i = 0; i < moveCount; ++i) {
         const Next move = moves[static_cast<std::size_t>(i)].second;
         const int rest = state.rest;
-        state.live[static_cast<std::size_t>(move.value)] = false;
-        --state.count;
+        state.setLive(move.value, false);
         state.rest = move.byHundred ? kHundredRest : std::max(rest - 1, 0);
-        const Outlook outlook = search(state);
-        state.live[static_cast<std::size_t>(move.value)] = true;
-        ++state.count;
+        const Outlook outlook = search(state, keyOf(state));
+        state.setLive(move.value, true);
         state.rest = rest;
         if (outlook == Outlook::Alive) {
             known_.emplace(key, Known{true, move});

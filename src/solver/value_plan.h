@@ -36,9 +36,9 @@ public:
 
     // Judges a position, searching at most `budget` value sets (0: no bound).
     Outlook judge(const Position& position, std::uint64_t budget);
-    // The next clearing of the plan found for the position; only after
-    // `judge` answered Alive for it.
-    Next next(const Position& position);
+    // The next clearing of the plan found for the position judged last;
+    // nothing unless `judge` answered Alive.
+    Next next() const { return lastNext_; }
 
     std::uint64_t setsSearched() const { return searched_; }
     // Breaks ties in the order of clearings differently (0: value order).
@@ -69,7 +69,7 @@ private:
 
     // The live values, the group of cells each stands in, and tile 100's rest.
     static State stateOf(const Position& position);
-    Outlook search(State& state);
+    Outlook search(State& state, const Key& key);
     Key keyOf(const State& state) const;
     int tieBreak(int move) const;
 
@@ -80,6 +80,7 @@ private:
     std::uint64_t searched_ = 0;
     std::uint64_t spent_ = 0;
     std::uint64_t seed_ = 0;
+    Next lastNext_;
 };
 
 }  // namespace kalvenor::solver
