@@ -99,7 +99,7 @@ private:
             return true;
         if (limited_ || timeIsUp() || hopeless(position))
             return false;
-        const int endPlanUpTo = options_.firstPlanUpTo;
+        const int endPlanUpTo = bridging_ ? options_.laterPlanUpTo : options_.firstPlanUpTo;
         const ValuePlan::Outlook outlook =
             position.liveCount() <= (bridging_ ? options_.planUpTo : options_.firstPlanUpTo)
             ? plan_.judge(position,

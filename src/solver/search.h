@@ -18,7 +18,8 @@
 // other one with a few swap-only steps allowed. Once the first attempts have
 // found no win that clears at every step, the plan of values leads: its next
 // clearing first, brought onto one line by one swap-only step when it is
-// not; late in the game every clearing one swap-only step away is tried too.
+// not; late in the game every clearing one swap-only step away is tried too,
+// and endgames of up to 14 tiles are judged by their values more thoroughly.
 // When an attempt of a round runs to its end without once being held back by
 // its allowance, every reachable position has been seen: no win exists.
 
@@ -95,6 +96,10 @@ struct SearchOptions {
     // live tiles are judged by their values.
     std::uint64_t bridgesAfter = 20000;
     int firstPlanUpTo = 8;
+    // From then on, positions with at most this many live tiles get the
+    // larger budget: a win that needs swap-only steps is rarely found
+    // without cutting the endgames that cannot finish early.
+    int laterPlanUpTo = 14;
     // The swap-only allowances tried in turn.
     std::vector<int> swapRounds{0, 1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024};
 };
