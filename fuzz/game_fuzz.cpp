@@ -20,8 +20,8 @@
 
 #include "app/application.h"
 #include "engine/board.h"
-#include "platform/headless/headless_toolkit.h"
 #include "support/board_rules.h"
+#include "support/recording_toolkit.h"
 #include "support/watching_toolkit.h"
 #include "ui/ui_texts.h"
 
@@ -67,8 +67,8 @@ private:
     std::abort();
 }
 
-// The in-memory toolkit, with every touch of a dead ref fatal.
-class FuzzToolkit : public testing::WatchingToolkit<HeadlessToolkit> {
+// The recording toolkit, with every touch of a dead ref fatal.
+class FuzzToolkit : public testing::WatchingToolkit<testing::RecordingToolkit> {
 public:
     FuzzToolkit()
     {

@@ -58,7 +58,7 @@ std::string promptText(const Prompt& prompt)
     return text;
 }
 
-bool isPrompt(const HeadlessToolkit::RecordedBox& box)
+bool isPrompt(const testing::RecordingToolkit::RecordedBox& box)
 {
     return box.buttons == MessageButtons::YesNo;
 }

@@ -12,18 +12,16 @@ namespace kalvenor {
 namespace {
 
 // The in-memory toolkit with a player in front of it who answers every box at
-// once and keeps no record of it, so that a long script of unplayable lines
-// costs one prompt each and nothing more.
+// once: a long script of unplayable lines costs one prompt each and nothing
+// more.
 class ReplayToolkit final : public HeadlessToolkit {
 public:
     explicit ReplayToolkit(bool stopOnError) : stopOnError_(stopOnError) {}
 
-    MessageAnswer messageBox(std::string_view, MessageButtons buttons) override
+protected:
+    MessageAnswer answerMessageBox(std::string_view, MessageButtons buttons) override
     {
-        const bool yesNo = buttons == MessageButtons::YesNo;
-        if (quitRequested())
-            return yesNo ? MessageAnswer::No : MessageAnswer::Cancel;
-        if (!yesNo)
+        if (buttons != MessageButtons::YesNo)
             return MessageAnswer::Ok;
         return stopOnError_ ? MessageAnswer::No : MessageAnswer::Yes;
     }

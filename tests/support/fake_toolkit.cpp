@@ -35,7 +35,7 @@ std::string FakeToolkit::clipboardGbk() const
     ++clipboardReads_;
     if (clipboardEvents_)
         clipboardEvents_();
-    return HeadlessToolkit::clipboardGbk();
+    return RecordingToolkit::clipboardGbk();
 }
 
 const std::string& FakeToolkit::lastMessage() const

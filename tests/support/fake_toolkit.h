@@ -1,18 +1,18 @@
 #pragma once
 
-// The in-memory toolkit for tests: any read or write through a dead ref fails
-// the running test, message boxes take scripted answers, and every box,
-// title, sound and popup is recorded.
+// The recording toolkit for GoogleTest tests: any read or write through a
+// dead ref fails the running test, and message boxes and popups take the
+// answers and picks queued for them.
 
 #include <deque>
 #include <functional>
 #include <string>
 
-#include "platform/headless/headless_toolkit.h"
+#include "support/recording_toolkit.h"
 
 namespace kalvenor::testing {
 
-class FakeToolkit : public HeadlessToolkit {
+class FakeToolkit : public RecordingToolkit {
 public:
     FakeToolkit();
 

@@ -8,16 +8,6 @@ namespace kalvenor {
 
 namespace {
 
-std::uint64_t keyOf(Ref ref)
-{
-    return (std::uint64_t{ref.window} << 32) | ref.control;
-}
-
-Ref refOf(std::uint64_t key)
-{
-    return Ref{static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key & 0xFFFFFFFFu)};
-}
-
 constexpr GradientStops kTemplateStops{{255, 255, 0}, {255, 255, 255}, {255, 255, 0}};
 
 }  // namespace
@@ -46,65 +36,39 @@ HeadlessToolkit::HeadlessToolkit()
 
 Ref HeadlessToolkit::addWindow(Control control)
 {
-    const Ref ref{nextWindowId_++, 0};
     control.created = nextCreated_++;
     control.z = nextZ_++;
-    controls_[keyOf(ref)] = std::move(control);
-    return ref;
+    return controls_.addWindow(std::move(control));
 }
 
 Ref HeadlessToolkit::addControl(std::uint32_t window, Control control)
 {
-    const Ref ref{window, nextControlId_++};
     control.created = nextCreated_++;
     control.z = nextZ_++;
-    controls_[keyOf(ref)] = std::move(control);
-    return ref;
+    return controls_.addControl(window, std::move(control));
 }
 
-void HeadlessToolkit::reportDead(const char* operation, Ref ref) const
-{
-    ++deadRefTouches_;
-    if (onDeadRef)
-        onDeadRef(operation, ref);
-}
+void HeadlessToolkit::deadRefTouched(const char*, Ref) const {}
 
 HeadlessToolkit::Control* HeadlessToolkit::live(Ref ref, const char* operation)
 {
-    auto it = controls_.find(keyOf(ref));
-    if (ref.isNull() || it == controls_.end()) {
-        reportDead(operation, ref);
-        return nullptr;
-    }
-    return &it->second;
+    Control* control = controls_.find(ref);
+    if (!control)
+        deadRefTouched(operation, ref);
+    return control;
 }
 
 const HeadlessToolkit::Control* HeadlessToolkit::live(Ref ref, const char* operation) const
 {
-    auto it = controls_.find(keyOf(ref));
-    if (ref.isNull() || it == controls_.end()) {
-        reportDead(operation, ref);
-        return nullptr;
-    }
-    return &it->second;
+    const Control* control = controls_.find(ref);
+    if (!control)
+        deadRefTouched(operation, ref);
+    return control;
 }
 
 const HeadlessToolkit::Control* HeadlessToolkit::find(Ref ref) const
 {
-    auto it = controls_.find(keyOf(ref));
-    return (ref.isNull() || it == controls_.end()) ? nullptr : &it->second;
-}
-
-void HeadlessToolkit::dispatchFrom(Ref source, const std::function<void()>& handler)
-{
-    sourceStack_.push_back(source);
-    handler();
-    sourceStack_.pop_back();
-}
-
-Ref HeadlessToolkit::eventSource() const
-{
-    return sourceStack_.empty() ? Ref{} : sourceStack_.back();
+    return controls_.find(ref);
 }
 
 Ref HeadlessToolkit::copyControl(Ref templ)
@@ -122,9 +86,7 @@ bool HeadlessToolkit::exists(Ref ref) const
 
 void HeadlessToolkit::destroyWindow(std::uint32_t window)
 {
-    auto first = controls_.lower_bound(std::uint64_t{window} << 32);
-    auto last = controls_.lower_bound((std::uint64_t{window} + 1) << 32);
-    controls_.erase(first, last);
+    controls_.eraseWindow(window);
     demoButtons_.erase(window);
 }
 
@@ -133,16 +95,12 @@ void HeadlessToolkit::destroy(Ref ref)
     if (!live(ref, "destroy"))
         return;
     if (ref.control != 0) {
-        controls_.erase(keyOf(ref));
+        controls_.erase(ref);
         return;
     }
     if (ref == main_) {
         // The main window owns every other window: the program ends.
-        std::vector<std::uint32_t> windows;
-        for (const auto& [key, control] : controls_)
-            if ((key & 0xFFFFFFFFu) == 0)
-                windows.push_back(static_cast<std::uint32_t>(key >> 32));
-        for (auto window : windows)
+        for (const std::uint32_t window : controls_.windows())
             destroyWindow(window);
         trayPresent_ = false;
         quit_ = true;
@@ -153,18 +111,13 @@ void HeadlessToolkit::destroy(Ref ref)
 
 std::vector<Ref> HeadlessToolkit::findControls(Ref window, int lo, int hi) const
 {
-    std::vector<Ref> found;
     // Only a live window has controls; a control's ref or a dead one finds none.
     if (window.control != 0 || !find(window))
-        return found;
-    auto first = controls_.lower_bound((std::uint64_t{window.window} << 32) | 1u);
-    auto last = controls_.lower_bound((std::uint64_t{window.window} + 1) << 32);
-    for (auto it = first; it != last; ++it) {
-        const int value = leadingInteger(it->second.tag);
-        if (value >= lo && value <= hi)
-            found.push_back(refOf(it->first));
-    }
-    return found;
+        return {};
+    return controls_.controlsWhere(window.window, [lo, hi](const Control& control) {
+        const int value = leadingInteger(control.tag);
+        return value >= lo && value <= hi;
+    });
 }
 
 std::string HeadlessToolkit::caption(Ref ref) const
@@ -175,11 +128,8 @@ std::string HeadlessToolkit::caption(Ref ref) const
 
 void HeadlessToolkit::setCaption(Ref ref, std::string_view text)
 {
-    if (Control* c = live(ref, "setCaption")) {
+    if (Control* c = live(ref, "setCaption"))
         c->caption = std::string(text);
-        if (ref == main_)
-            titles_.push_back(c->caption);
-    }
 }
 
 std::string HeadlessToolkit::tag(Ref ref) const
@@ -358,50 +308,47 @@ void HeadlessToolkit::appendStepText(std::string_view text)
 
 MessageAnswer HeadlessToolkit::messageBox(std::string_view text, MessageButtons buttons)
 {
-    RecordedBox box{std::string(text), buttons, MessageAnswer::Ok};
-    const std::size_t index = boxes_.size();
-    boxes_.push_back(box);
     const bool yesNo = buttons == MessageButtons::YesNo;
-    MessageAnswer answer = yesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     if (quit_)
-        answer = yesNo ? MessageAnswer::No : MessageAnswer::Cancel;
-    else if (onMessageBox)
-        answer = onMessageBox(box.text, buttons);
-    boxes_[index].answer = answer;
-    return answer;
+        return yesNo ? MessageAnswer::No : MessageAnswer::Cancel;
+    return answerMessageBox(text, buttons);
+}
+
+MessageAnswer HeadlessToolkit::answerMessageBox(std::string_view, MessageButtons buttons)
+{
+    return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
 }
 
 MenuId HeadlessToolkit::popupMenu(const std::vector<MenuEntry>& entries, Point at)
 {
-    ++popupsShown_;
-    if (quit_ || !onPopupMenu)
+    if (quit_)
         return MenuId::None;
-    const MenuId picked = onPopupMenu(entries, at);
-    if (picked == MenuId::Separator || menuDisabled(picked))
-        return MenuId::None;
-    return picked;
+    return menus_.answerFor(pickFromPopup(entries, at));
+}
+
+MenuId HeadlessToolkit::pickFromPopup(const std::vector<MenuEntry>&, Point)
+{
+    return MenuId::None;
 }
 
 bool HeadlessToolkit::menuChecked(MenuId item) const
 {
-    auto it = checked_.find(item);
-    return it != checked_.end() && it->second;
+    return menus_.checked(item);
 }
 
 void HeadlessToolkit::setMenuChecked(MenuId item, bool checked)
 {
-    checked_[item] = checked;
+    menus_.setChecked(item, checked);
 }
 
 bool HeadlessToolkit::menuDisabled(MenuId item) const
 {
-    auto it = disabled_.find(item);
-    return it != disabled_.end() && it->second;
+    return menus_.disabled(item);
 }
 
 void HeadlessToolkit::setMenuDisabled(MenuId item, bool disabled)
 {
-    disabled_[item] = disabled;
+    menus_.setDisabled(item, disabled);
 }
 
 void HeadlessToolkit::setTrayIcon(std::string_view tip)
@@ -410,88 +357,39 @@ void HeadlessToolkit::setTrayIcon(std::string_view tip)
         return;
     trayTip_ = std::string(tip);
     trayPresent_ = true;
-    ++traySets_;
-}
-
-void HeadlessToolkit::sleepMs(int ms)
-{
-    if (ms > 0)
-        now_ += ms;
-}
-
-void HeadlessToolkit::postAt(std::int64_t at, std::function<void()> action)
-{
-    Posted posted{at, nextPostOrder_++, std::move(action)};
-    auto pos = std::upper_bound(queue_.begin(), queue_.end(), posted, [](const Posted& a, const Posted& b) {
-        return a.at != b.at ? a.at < b.at : a.order < b.order;
-    });
-    queue_.insert(pos, std::move(posted));
 }
 
 void HeadlessToolkit::processEvents()
 {
-    ++processEventsCalls_;
-    // Only the events due now; events that handlers post meanwhile for the
-    // same moment run too, as a real queue would deliver them.
-    while (!queue_.empty() && queue_.front().at <= now_) {
-        auto action = std::move(queue_.front().action);
-        queue_.pop_front();
-        action();
-    }
+    queue_.runDue();
 }
 
 void HeadlessToolkit::drainEvents()
 {
-    while (!queue_.empty()) {
-        if (queue_.front().at > now_)
-            now_ = queue_.front().at;
+    while (queue_.pending() > 0) {
+        queue_.skipToNext();
         processEvents();
     }
 }
 
-void HeadlessToolkit::reseedRandom()
-{
-    // The clock plus a count, so two reseeds in one millisecond differ. The
-    // generator takes 32 bits of it: a clock weeks further on can bring one round again,
-    // so a seed already used steps on to the next unused one.
-    ++reseeds_;
-    auto seed = static_cast<std::uint32_t>(static_cast<std::uint64_t>(now_) * 1000003u + reseeds_);
-    while (!usedSeeds_.insert(seed).second)
-        ++seed;
-    random_.seed(seed);
-}
-
-int HeadlessToolkit::randomInt(int lo, int hi)
-{
-    if (hi < lo)
-        std::swap(lo, hi);
-    return std::uniform_int_distribution<int>(lo, hi)(random_);
-}
-
 std::string HeadlessToolkit::readSetting(SettingName setting) const
 {
-    if (!settingsReadable_)
-        return {};
     auto it = settings_.find(settingKey(setting));
     return it == settings_.end() ? std::string() : it->second;
 }
 
 bool HeadlessToolkit::writeSetting(SettingName setting, std::string_view value)
 {
-    if (!settingsWritable_ || setting.key.empty() || setting.name.empty())
+    if (setting.key.empty() || setting.name.empty())
         return false;
     settings_[settingKey(setting)] = std::string(value);
     return true;
 }
 
-void HeadlessToolkit::openAddress(std::string_view url)
-{
-    addresses_.emplace_back(url);
-}
+// Nothing outside the memory to reach: an address opens nowhere and a clip
+// sounds nowhere.
+void HeadlessToolkit::openAddress(std::string_view) {}
 
-void HeadlessToolkit::playSound(std::span<const std::uint8_t> wav)
-{
-    sounds_.push_back(wav);
-}
+void HeadlessToolkit::playSound(std::span<const std::uint8_t>) {}
 
 }  // namespace kalvenor

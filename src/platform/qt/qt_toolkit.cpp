@@ -40,26 +40,6 @@ constexpr int kLatestTrayMs = 1000;
 
 constexpr DemoButton kDemoButtons[] = {DemoButton::Stop, DemoButton::PauseContinue, DemoButton::ExitProgram};
 
-std::uint64_t keyOf(Ref ref)
-{
-    return (std::uint64_t{ref.window} << 32) | ref.control;
-}
-
-Ref refOf(std::uint64_t key)
-{
-    return Ref{static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key & 0xFFFFFFFFu)};
-}
-
-std::uint64_t firstKeyOf(std::uint32_t window)
-{
-    return std::uint64_t{window} << 32;
-}
-
-std::uint64_t endKeyOf(std::uint32_t window)
-{
-    return (std::uint64_t{window} + 1) << 32;
-}
-
 QString toQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -113,24 +93,18 @@ QtToolkit::~QtToolkit()
 
 Ref QtToolkit::addWindow(QWidget* window)
 {
-    const Ref ref{nextWindowId_++, 0};
-    entries_[keyOf(ref)] = Entry{window, {}};
-    return ref;
+    return entries_.addWindow(Entry{window, {}});
 }
 
 Ref QtToolkit::addControl(std::uint32_t window, QWidget* control, std::string tag)
 {
-    const Ref ref{window, nextControlId_++};
-    entries_[keyOf(ref)] = Entry{control, std::move(tag)};
-    return ref;
+    return entries_.addControl(window, Entry{control, std::move(tag)});
 }
 
 QWidget* QtToolkit::widget(Ref ref) const
 {
-    if (ref.isNull())
-        return nullptr;
-    const auto it = entries_.find(keyOf(ref));
-    return it == entries_.end() ? nullptr : it->second.widget.data();
+    const Entry* entry = entries_.find(ref);
+    return entry ? entry->widget.data() : nullptr;
 }
 
 TileWidget* QtToolkit::tileOf(Ref ref) const
@@ -153,42 +127,12 @@ bool QtToolkit::exists(Ref ref) const
 template <typename Handler>
 void QtToolkit::dispatch(QObject* from, Ref source, Handler handler)
 {
-    ToolkitEvents* target = events();
-    if (!target || quit_)
-        return;
-    sourceStack_.push_back(source);
-    handlersRunning_.emplace_back(from);
-    handler(*target);
-    handlersRunning_.pop_back();
-    sourceStack_.pop_back();
+    dispatcher_.deliver(quit_ ? nullptr : events(), from, source, handler);
 }
 
 Ref QtToolkit::eventSource() const
 {
-    return sourceStack_.empty() ? Ref{} : sourceStack_.back();
-}
-
-bool QtToolkit::handlerRunningIn(const QObject* object) const
-{
-    for (const QPointer<QObject>& running : handlersRunning_)
-        for (const QObject* o = running.data(); o; o = o->parent())
-            if (o == object)
-                return true;
-    return false;
-}
-
-void QtToolkit::dispose(QObject* object)
-{
-    if (!object)
-        return;
-    if (handlerRunningIn(object)) {
-        // Deleting it now would pull it from under its own event handler.
-        if (auto* w = qobject_cast<QWidget*>(object))
-            w->hide();
-        object->deleteLater();
-        return;
-    }
-    delete object;
+    return dispatcher_.eventSource();
 }
 
 void QtToolkit::connectTile(TileWidget* tile, Ref ref)
@@ -227,7 +171,7 @@ Ref QtToolkit::copyControl(Ref templ)
     if (!source)
         return {};
     TileWidget* copy = source->copyTo(source->parentWidget());
-    const Ref ref = addControl(templ.window, copy, entries_[keyOf(templ)].tag);
+    const Ref ref = addControl(templ.window, copy, entries_.find(templ)->tag);
     connectTile(copy, ref);
     return ref;
 }
@@ -246,20 +190,20 @@ void QtToolkit::destroy(Ref ref)
 
 void QtToolkit::destroyControl(Ref ref)
 {
-    const auto it = entries_.find(keyOf(ref));
-    if (it == entries_.end())
+    const Entry* entry = entries_.find(ref);
+    if (!entry)
         return;
-    QWidget* control = it->second.widget.data();
-    entries_.erase(it);
-    dispose(control);
+    QWidget* control = entry->widget.data();
+    entries_.erase(ref);
+    dispatcher_.dispose(control);
 }
 
 void QtToolkit::destroySecondWindow(std::uint32_t window)
 {
     QWidget* windowWidget = widget(Ref{window, 0});
-    entries_.erase(entries_.lower_bound(firstKeyOf(window)), entries_.lower_bound(endKeyOf(window)));
+    entries_.eraseWindow(window);
     demoButtons_.erase(window);
-    dispose(windowWidget);
+    dispatcher_.dispose(windowWidget);
 }
 
 void QtToolkit::destroyMainWindow()
@@ -267,22 +211,16 @@ void QtToolkit::destroyMainWindow()
     quit_ = true;
     mainWidget_->hide();
 
-    std::vector<std::uint32_t> secondWindows;
-    std::vector<Ref> controls;
-    for (const auto& [key, entry] : entries_) {
-        const Ref ref = refOf(key);
-        if (ref.window != main_.window && isWindow(ref))
-            secondWindows.push_back(ref.window);
-        else if (ref.window == main_.window && !isWindow(ref))
-            controls.push_back(ref);
-    }
+    std::vector<std::uint32_t> secondWindows = entries_.windows();
+    std::erase(secondWindows, main_.window);
+    const std::vector<Ref> controls = entries_.controlsWhere(main_.window, [](const Entry&) { return true; });
     for (std::uint32_t window : secondWindows)
         destroySecondWindow(window);
     for (Ref control : controls)
         destroyControl(control);
     // The window object itself stays (hidden) until the toolkit goes: its
     // own handlers may still be unwinding.
-    entries_.erase(keyOf(main_));
+    entries_.erase(main_);
 
     removeTray();
     closeOpenDialogs();
@@ -310,25 +248,18 @@ void QtToolkit::removeTray()
     // the toolkit's end deletes it if nothing came round before.
     retiredTray_ = tray_;
     tray_ = nullptr;
-    dispose(retiredTray_.data());
+    dispatcher_.dispose(retiredTray_.data());
 }
 
 std::vector<Ref> QtToolkit::findControls(Ref window, int lo, int hi) const
 {
-    std::vector<Ref> found;
     // Only a live window has controls; a control's ref or a dead one finds none.
     if (!isWindow(window) || !exists(window))
-        return found;
-    const auto first = entries_.lower_bound(firstKeyOf(window.window) | 1u);
-    const auto last = entries_.lower_bound(endKeyOf(window.window));
-    for (auto it = first; it != last; ++it) {
-        if (!it->second.widget)
-            continue;
-        const int value = leadingInteger(it->second.tag);
-        if (value >= lo && value <= hi)
-            found.push_back(refOf(it->first));
-    }
-    return found;
+        return {};
+    return entries_.controlsWhere(window.window, [lo, hi](const Entry& entry) {
+        const int value = leadingInteger(entry.tag);
+        return entry.widget && value >= lo && value <= hi;
+    });
 }
 
 // ---- Properties ---------------------------------------------------------------------
@@ -366,13 +297,13 @@ std::string QtToolkit::tag(Ref ref) const
 {
     if (!exists(ref))
         return {};
-    return entries_.at(keyOf(ref)).tag;
+    return entries_.find(ref)->tag;
 }
 
 void QtToolkit::setTag(Ref ref, std::string_view text)
 {
     if (exists(ref))
-        entries_[keyOf(ref)].tag.assign(text);
+        entries_.find(ref)->tag.assign(text);
 }
 
 Rect QtToolkit::geometry(Ref ref) const
@@ -594,31 +525,29 @@ MenuId QtToolkit::popupMenu(const std::vector<MenuEntry>& entries, Point at)
     openDialogs_.emplace_back(&menu);
     const MenuId picked = menu.run(QPoint(at.x, at.y));
     std::erase_if(openDialogs_, [&menu](const QPointer<QWidget>& d) { return !d || d == &menu; });
-    if (quit_ || picked == MenuId::Separator || menuDisabled(picked))
+    if (quit_)
         return MenuId::None;
-    return picked;
+    return menus_.answerFor(picked);
 }
 
 bool QtToolkit::menuChecked(MenuId item) const
 {
-    const auto it = checked_.find(item);
-    return it != checked_.end() && it->second;
+    return menus_.checked(item);
 }
 
 void QtToolkit::setMenuChecked(MenuId item, bool checked)
 {
-    checked_[item] = checked;
+    menus_.setChecked(item, checked);
 }
 
 bool QtToolkit::menuDisabled(MenuId item) const
 {
-    const auto it = disabled_.find(item);
-    return it != disabled_.end() && it->second;
+    return menus_.disabled(item);
 }
 
 void QtToolkit::setMenuDisabled(MenuId item, bool disabled)
 {
-    disabled_[item] = disabled;
+    menus_.setDisabled(item, disabled);
 }
 
 void QtToolkit::setTrayIcon(std::string_view tip)
@@ -697,21 +626,12 @@ void QtToolkit::processEvents()
 
 void QtToolkit::reseedRandom()
 {
-    // The clock plus a count: two reseeds in the same millisecond differ.
-    ++reseeds_;
-    const auto now = static_cast<std::uint64_t>(uptimeMs());
-    std::seed_seq seed{static_cast<std::uint32_t>(now),
-                       static_cast<std::uint32_t>(now >> 32),
-                       static_cast<std::uint32_t>(reseeds_),
-                       static_cast<std::uint32_t>(reseeds_ >> 32)};
-    random_.seed(seed);
+    random_.reseed(uptimeMs());
 }
 
 int QtToolkit::randomInt(int lo, int hi)
 {
-    if (hi < lo)
-        std::swap(lo, hi);
-    return std::uniform_int_distribution<int>(lo, hi)(random_);
+    return random_.between(lo, hi);
 }
 
 // ---- Outside the window -----------------------------------------------------------------

@@ -6,23 +6,24 @@
 //
 // Every window and control gets a Ref from two counters that are never
 // reused; an operation through a Ref whose widget is gone does nothing.
-// A widget is never deleted while one of its own event handlers runs further
-// up the stack (a tile cleared by its own click, the control window's exit
-// button): it is hidden, forgotten at once and deleted later.
+// A widget destroyed while one of its own event handlers runs further up the
+// stack is forgotten at once and deleted later (see EventDispatch).
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/menu_flags.h"
+#include "platform/qt/event_dispatch.h"
 #include "platform/qt/settings_store.h"
 #include "platform/qt/sound_player.h"
+#include "platform/random_source.h"
+#include "platform/ref_table.h"
 #include "platform/toolkit.h"
 
 class QObject;
@@ -143,13 +144,9 @@ private:
     void connectTile(TileWidget* tile, Ref ref);
     void connectMainWindow();
     // Runs a game handler for an event of `from`, with `source` as the event
-    // source; `from` counts as busy until the handler returns.
+    // source; none once the program winds down.
     template <typename Handler>
     void dispatch(QObject* from, Ref source, Handler handler);
-    bool handlerRunningIn(const QObject* object) const;
-    // Deletes at once, or hides and deletes later while a handler of the
-    // object (or of one of its children) still runs.
-    void dispose(QObject* object);
 
     void destroyControl(Ref ref);
     void destroySecondWindow(std::uint32_t window);
@@ -169,31 +166,24 @@ private:
     bool trayDelayed_ = false;
     QPointer<Tray> retiredTray_;
 
-    // Keyed by window id << 32 | control id, so a window's controls stand
-    // in creation order.
-    std::map<std::uint64_t, Entry> entries_;
-    std::uint32_t nextWindowId_ = 1;
-    std::uint32_t nextControlId_ = 1;
+    RefTable<Entry> entries_;
     Ref main_;
     Ref template_;
     Ref stepBox_;
     std::unordered_map<std::uint32_t, std::vector<Ref>> demoButtons_;
 
-    std::vector<Ref> sourceStack_;
-    std::vector<QPointer<QObject>> handlersRunning_;
+    EventDispatch dispatcher_;
     // Message boxes and menus waiting for an answer, innermost last.
     std::vector<QPointer<QWidget>> openDialogs_;
 
-    std::map<MenuId, bool> checked_;
-    std::map<MenuId, bool> disabled_;
+    MenuFlags menus_;
 
     QElapsedTimer clock_;
     std::int64_t clockBaseMs_ = 1;
     double timeScale_ = 1.0;
     bool quit_ = false;
 
-    std::mt19937 random_;
-    std::uint64_t reseeds_ = 0;
+    RandomSource random_;
     int playSoundCalls_ = 0;
 };
 

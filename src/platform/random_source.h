@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace kalvenor {
+
+// The toolkits' random numbers: a generator reseeded from the clock. Every
+// reseed mixes the clock reading with the count of reseeds before it, so two
+// reseeds never use the same seed, not even within one millisecond.
+class RandomSource {
+public:
+    void reseed(std::int64_t clockMs);
+    // A random integer in lo..hi inclusive (either order).
+    int between(int lo, int hi);
+
+private:
+    std::mt19937 generator_;
+    std::uint64_t reseeds_ = 0;
+};
+
+}  // namespace kalvenor
