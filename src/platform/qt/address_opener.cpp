@@ -8,6 +8,8 @@
 #include <QStringList>
 #ifndef Q_OS_WIN
 #include <QDesktopServices>
+
+#include "platform/qt/qt_text.h"
 #endif
 
 #include "platform/qt/verbose_diagnostics.h"
@@ -18,7 +20,7 @@ namespace {
 
 QUrl strictUrl(std::string_view url)
 {
-    return QUrl(QString::fromUtf8(url.data(), qsizetype(url.size())), QUrl::StrictMode);
+    return QUrl(toQString(url), QUrl::StrictMode);
 }
 
 bool isWebUrl(const QUrl& url)

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStringList>
 
+#include "platform/qt/qt_text.h"
 #include "platform/qt/window_hints.h"
 #include "platform/toolkit.h"
 
@@ -47,10 +48,10 @@ QString displayed(std::string_view text)
     // Four bytes and one character more than is shown: a character cut
     // apart at the end of the bytes taken is never shown.
     const std::size_t taken = std::min<std::size_t>(text.size(), std::size_t(kMostShownChars) * 4 + 4);
-    QString shown = QString::fromUtf8(text.data(), qsizetype(taken));
+    QString shown = toQString(text.substr(0, taken));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (shown.size() > kMostShownChars)
-        shown = shown.left(kMostShownChars) + QString::fromUtf8(kCutShort);
+        shown = shown.left(kMostShownChars) + toQString(kCutShort);
     return shown;
 }
 
@@ -98,7 +99,7 @@ QString inRows(const QString& text, const QFontMetrics& metrics, int width, int 
         kept.resize(rows);
     QString fitted = kept.join(QLatin1Char('\n'));
     if (cut)
-        fitted += QString::fromUtf8(kCutShort);
+        fitted += toQString(kCutShort);
     return fitted;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/popup_menu.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/step_box.h"
 #include "platform/qt/tile_widget.h"
 #include "platform/qt/tray.h"
@@ -39,17 +40,6 @@ namespace {
 constexpr int kLatestTrayMs = 1000;
 
 constexpr DemoButton kDemoButtons[] = {DemoButton::Stop, DemoButton::PauseContinue, DemoButton::ExitProgram};
-
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-std::string toStdString(const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    return std::string(utf8.constData(), std::size_t(utf8.size()));
-}
 
 Rect toRect(const QRect& r)
 {

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/qt/ini_value_file.h"
+#include "platform/qt/qt_text.h"
 
 namespace kalvenor {
 
@@ -29,17 +30,6 @@ struct StoreLocation {
     QString name;
     QSettings::Format format = QSettings::IniFormat;
 };
-
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-std::string toStdString(const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    return std::string(utf8.constData(), std::size_t(utf8.size()));
-}
 
 // A key and a name, neither empty.
 std::optional<SettingPath> pathOf(SettingName setting)

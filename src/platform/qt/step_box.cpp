@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "platform/qt/desktop_codes.h"
+#include "platform/qt/qt_text.h"
 
 namespace kalvenor {
 
@@ -28,7 +29,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 // What the box shows: one block per line.
 QString displayed(std::string_view text)
 {
-    QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    QString shown = toQString(text);
     shown.replace(kCrLf, QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return shown;
