@@ -35,6 +35,7 @@
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/step_box.h"
 #include "platform/text_codec.h"
+#include "support/recording_toolkit.h"
 #include "support/toolkit_printing.h"
 #include "ui/pause.h"
 
@@ -157,7 +158,8 @@ public:
     }
 
 private:
-    HeadlessToolkit tk_;
+    // The in-memory toolkit with the test's player in front of it.
+    testing::RecordingToolkit tk_;
 };
 
 // ---- The Qt toolkit's side -------------------------------------------------------
