@@ -119,12 +119,12 @@ TEST_F(ApplicationTest, HoverSoundsThroughTheEffects)
 TEST_F(ApplicationTest, SettlementIsGrayedUntilTheFirstClick)
 {
     pickFromMenu(MenuId::Settle);
-    EXPECT_EQ(app.game().settlements, 0u) << "a grayed item runs nothing";
+    EXPECT_EQ(app.game().settlementCount, 0u) << "a grayed item runs nothing";
     EXPECT_EQ(tk.messageBoxCount(), 0u);
 
     leftClick(1);
     pickFromMenu(MenuId::Settle);
-    EXPECT_EQ(app.game().settlements, 1u);
+    EXPECT_EQ(app.game().settlementCount, 1u);
     EXPECT_EQ(tk.messageBoxCount(), 1u);
 
     pickFromMenu(MenuId::None);
@@ -152,11 +152,11 @@ TEST_F(ApplicationTest, QuietModeSilencesEffectsButNotTheDirectFinale)
     EXPECT_TRUE(tk.sounds().empty());
     EXPECT_EQ(app.game().stats.clearedTiles, 1) << "the move itself went on";
 
-    app.playClipDirect(Clip::Finale);
+    app.playEvenWhenQuiet(Clip::Finale);
     EXPECT_EQ(clipsHeard(), std::vector<Clip>{Clip::Finale});
 
     pickFromMenu(MenuId::QuietMode);
-    app.playEffect(Clip::Click);
+    app.playUnlessQuiet(Clip::Click);
     EXPECT_EQ(clipsHeard(), (std::vector<Clip>{Clip::Finale, Clip::Click}));
 }
 
@@ -220,7 +220,7 @@ TEST_F(ApplicationTest, NewGameFromTheMenuRebuildsTheBoard)
 TEST_F(ApplicationTest, SolutionFromTheMenuReplaysToTheVictory)
 {
     pickFromMenu(MenuId::Solution3);
-    EXPECT_EQ(app.game().settlements, 1u);
+    EXPECT_EQ(app.game().settlementCount, 1u);
     EXPECT_FALSE(app.game().demoMode);
     EXPECT_EQ(app.player().state(), DemoState::Idle);
     EXPECT_EQ(findTiles(app.game(), 1, kTileCount).size(), static_cast<std::size_t>(kTileCount));
@@ -253,7 +253,7 @@ TEST_F(ApplicationTest, DispatchReachesTheDemonstrationPlayer)
     tk.setClipboardGbk("1,91");
     app.stepBoxKeyDown(KeyCombination::CtrlB);
     EXPECT_EQ(tk.stepText(), "01,91\r\n");
-    EXPECT_EQ(app.game().settlements, 1u);
+    EXPECT_EQ(app.game().settlementCount, 1u);
     EXPECT_EQ(app.player().state(), DemoState::Idle);
     EXPECT_FALSE(app.game().demoMode);
     EXPECT_EQ(tk.deadRefTouches(), 0u);

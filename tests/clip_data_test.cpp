@@ -355,7 +355,7 @@ TEST_P(QuietModeTest, RepeatedEffectsEachPlay)
 TEST_P(QuietModeTest, DirectPlayIgnoresQuietMode)
 {
     setQuiet(true);
-    playClipDirect(tk, clip());
+    playClipEvenWhenQuiet(tk, clip());
     EXPECT_TRUE(playedOnly(1));
 }
 

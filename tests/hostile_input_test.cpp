@@ -338,7 +338,7 @@ TEST_P(SettingsStoreTest, RulesComeAgainAtEverySetUpWhenTheMarkCannotBeKept)
 
     // The game still plays to its end.
     app.runMenuCommand(MenuId::Solution2);
-    EXPECT_EQ(app.game().settlements, 2u);
+    EXPECT_EQ(app.game().settlementCount, 2u);
     EXPECT_EQ(tk.deadRefTouches(), 0u);
 }
 

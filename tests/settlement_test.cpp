@@ -210,7 +210,7 @@ TEST_F(SettlementTest, MenuSettlementWithSevenClearedReportsNinetyThreeLeft)
     EXPECT_EQ(settlements.reports[0].tilesLeft, 93);
     EXPECT_EQ(settlements.reports[0].stats.clearedTiles, 7);
     EXPECT_EQ(settlements.reports[0].message, tk.lastMessage());
-    EXPECT_EQ(game.settlements, 1u);
+    EXPECT_EQ(game.settlementCount, 1u);
     expectFreshGame();
 }
 

@@ -251,14 +251,14 @@ TEST_P(FollowHintsTest, WinsTheGame)
         report = text;
         return MessageAnswer::Ok;
     };
-    for (int step = 0; step < 120 && game().settlements == 0; ++step) {
+    for (int step = 0; step < 120 && game().settlementCount == 0; ++step) {
         const std::size_t before = hintTitles().size();
         pickFromMenu(MenuId::Hint);
         ASSERT_EQ(hintTitles().size(), before + 1) << "no hint; last message: " << report;
         const Step hinted = lastHint();
         play(hinted.first, hinted.second);
     }
-    ASSERT_EQ(game().settlements, 1u);
+    ASSERT_EQ(game().settlementCount, 1u);
     EXPECT_TRUE(report.find("您已消去全部方格，获得了最终的胜利！！！\r\n\r\n（本局使用了提示）") !=
                 std::string::npos)
         << report;
@@ -291,7 +291,7 @@ TEST_P(AutoCompleteTest, FinishesTheGameOnTheBoardAsADemonstration)
     });
     pickFromMenu(MenuId::AutoComplete);
 
-    ASSERT_EQ(game().settlements, 1u) << report;
+    ASSERT_EQ(game().settlementCount, 1u) << report;
     EXPECT_TRUE(controlWindowShown);
     EXPECT_FALSE(app.player().active());
     EXPECT_FALSE(game().demoMode);
@@ -318,7 +318,7 @@ TEST_F(SolverAssistTest, AutoCompleteStoppedLeavesTheGameToThePlayer)
     // Stop as soon as the demonstration has played its first step.
     tk.postAt(tk.uptimeMs() + 500, [this] { app.demoButtonClicked(DemoButton::Stop); });
     pickFromMenu(MenuId::AutoComplete);
-    EXPECT_EQ(game().settlements, 0u) << "no settlement: the game goes on";
+    EXPECT_EQ(game().settlementCount, 0u) << "no settlement: the game goes on";
     EXPECT_FALSE(app.player().active());
     EXPECT_GT(game().stats.clearedTiles, 10);
     EXPECT_LT(game().stats.clearedTiles, 100);
@@ -432,7 +432,7 @@ TEST_F(SearchInterruptedTest, SettlementCancelsTheSearchBeforeItsMessage)
     };
     EXPECT_TRUE(askWith(MenuId::AutoComplete, [this] { pickFromMenu(MenuId::Settle); }));
     EXPECT_TRUE(searchStoppedAtMessage);
-    ASSERT_EQ(game().settlements, 1u);
+    ASSERT_EQ(game().settlementCount, 1u);
     EXPECT_FALSE(app.player().active()) << "no demonstration followed";
     EXPECT_EQ(tk.messageBoxCount(), 1u);
     EXPECT_EQ(tk.lastMessage().find("（本局"), std::string::npos) << "a game played alone";

@@ -24,20 +24,20 @@ namespace {
 using testing::FakeToolkit;
 using testing::TileState;
 
-// The engine's side of the hooks, reduced to what the effects use: the
+// The window as the engine needs it, reduced to what the effects use: the
 // sounds they ask for are recorded.
-class SoundRecorder final : public GameHooks {
+class SoundRecorder final : public EngineWindow {
 public:
     std::vector<Clip> effects;
 
-    void playEffect(Clip clip) override { effects.push_back(clip); }
-    void playClipDirect(Clip clip) override { effects.push_back(clip); }
+    void playUnlessQuiet(Clip clip) override { effects.push_back(clip); }
+    void playEvenWhenQuiet(Clip clip) override { effects.push_back(clip); }
     void setTileLook(TileRef, bool) override {}
     void swapBlink() override {}
     void animateSwap() override {}
     void clearingFlash(TileRef, std::string_view, TileRef, bool) override {}
     void showPopupMenu() override {}
-    void setUpMainWindow() override {}
+    void runWindowSetUp() override {}
     void showResting(TileRef, bool) override {}
     void gameEnding() override {}
 };
@@ -484,19 +484,20 @@ TEST_F(TileEffectsTest, FlashShowsTheTextThreeTimesAndEndsOnTheProgramTitle)
     for (const Sample& s : samples)
         EXPECT_EQ(s.title, text);
 
-    // Nine waits, each after one stop took a new colour: c1 first, then c2, then c3.
+    // Nine waits, each after one stop took a new colour: the left stop first, then the middle stop, then the
+    // right stop.
     std::vector<GradientStops> states;
     for (const Sample& s : samples)
         states.push_back(s.stops);
     const std::vector<GradientStops> waits = distinctRuns(states);
     ASSERT_EQ(waits.size(), 9u);
-    EXPECT_NE(waits[0].c1, kYellow);
-    EXPECT_EQ(waits[0].c2, kWhite);
-    EXPECT_EQ(waits[0].c3, kYellow);
-    EXPECT_EQ(waits[1].c1, waits[0].c1);
-    EXPECT_NE(waits[1].c2, kWhite);
-    EXPECT_EQ(waits[1].c3, kYellow);
-    EXPECT_NE(waits[2].c3, kYellow);
+    EXPECT_NE(waits[0].left, kYellow);
+    EXPECT_EQ(waits[0].middle, kWhite);
+    EXPECT_EQ(waits[0].right, kYellow);
+    EXPECT_EQ(waits[1].left, waits[0].left);
+    EXPECT_NE(waits[1].middle, kWhite);
+    EXPECT_EQ(waits[1].right, kYellow);
+    EXPECT_NE(waits[2].right, kYellow);
     EXPECT_GE(elapsed, 9 * 100);
     EXPECT_LE(elapsed, 9 * (100 + 10));
 
@@ -514,9 +515,9 @@ TEST_F(TileEffectsTest, FlashOfBothGivesEachTileItsOwnColours)
     const GradientStops s2 = tk.stops(second);
     EXPECT_NE(s1, kNormalStops);
     EXPECT_NE(s2, kNormalStops);
-    EXPECT_NE(s1.c1, s2.c1);
-    EXPECT_NE(s1.c2, s2.c2);
-    EXPECT_NE(s1.c3, s2.c3);
+    EXPECT_NE(s1.left, s2.left);
+    EXPECT_NE(s1.middle, s2.middle);
+    EXPECT_NE(s1.right, s2.right);
     EXPECT_EQ(tk.caption(tk.mainWindow()), texts::kProgramTitle);
 }
 

@@ -30,7 +30,7 @@ Application::~Application()
 void Application::start()
 {
     initMenuStates(tk_);
-    kalvenor::setUpMainWindow(game_);
+    setUpMainWindow(game_);
 }
 
 void Application::runMenuCommand(MenuId item)
@@ -125,16 +125,16 @@ void Application::demoButtonClicked(DemoButton button)
     player_.onButton(button);
 }
 
-// ---- GameHooks --------------------------------------------------------------
+// ---- EngineWindow ---------------------------------------------------------
 
-void Application::playEffect(Clip clip)
+void Application::playUnlessQuiet(Clip clip)
 {
-    kalvenor::playEffect(tk_, clip);
+    playEffect(tk_, clip);
 }
 
-void Application::playClipDirect(Clip clip)
+void Application::playEvenWhenQuiet(Clip clip)
 {
-    kalvenor::playClipDirect(tk_, clip);
+    playClipEvenWhenQuiet(tk_, clip);
 }
 
 void Application::setTileLook(TileRef tile, bool selected)
@@ -162,9 +162,9 @@ void Application::showPopupMenu()
     runMenuCommand(trackPopupMenu(tk_, menu_));
 }
 
-void Application::setUpMainWindow()
+void Application::runWindowSetUp()
 {
-    kalvenor::setUpMainWindow(game_);
+    setUpMainWindow(game_);
 }
 
 void Application::showResting(TileRef tile, bool resting)

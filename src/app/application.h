@@ -1,7 +1,8 @@
 #pragma once
 
-// The game assembled: state, window hooks, demonstration player and the
-// dispatch of the toolkit's events to their handlers.
+// The game assembled: state, the window as the engine needs it, the
+// demonstration player and the dispatch of the toolkit's events to their
+// handlers.
 
 #include <vector>
 
@@ -13,7 +14,7 @@
 
 namespace kalvenor {
 
-class Application final : public ToolkitEvents, public GameHooks {
+class Application final : public ToolkitEvents, public EngineWindow {
 public:
     explicit Application(Toolkit& tk);
     ~Application() override;
@@ -42,15 +43,15 @@ public:
     void stepBoxKeyDown(KeyCombination keys) override;
     void demoButtonClicked(DemoButton button) override;
 
-    // GameHooks
-    void playEffect(Clip clip) override;
-    void playClipDirect(Clip clip) override;
+    // EngineWindow
+    void playUnlessQuiet(Clip clip) override;
+    void playEvenWhenQuiet(Clip clip) override;
     void setTileLook(TileRef tile, bool selected) override;
     void swapBlink() override;
     void animateSwap() override;
     void clearingFlash(TileRef first, std::string_view text, TileRef second, bool both) override;
     void showPopupMenu() override;
-    void setUpMainWindow() override;
+    void runWindowSetUp() override;
     void showResting(TileRef tile, bool resting) override;
     void gameEnding() override;
 

@@ -15,13 +15,13 @@ namespace kalvenor {
 // What the move engine needs of the window: looks, effects, sounds, the popup
 // menu and the window set-up. The window logic implements it; the engine only
 // calls it.
-class GameHooks {
+class EngineWindow {
 public:
-    virtual ~GameHooks() = default;
+    virtual ~EngineWindow() = default;
     // Plays a clip unless quiet mode is on.
-    virtual void playEffect(Clip clip) = 0;
+    virtual void playUnlessQuiet(Clip clip) = 0;
     // Plays a clip whatever quiet mode says (the finale of a demonstration).
-    virtual void playClipDirect(Clip clip) = 0;
+    virtual void playEvenWhenQuiet(Clip clip) = 0;
     virtual void setTileLook(TileRef tile, bool selected) = 0;
     // Blink selectedTile and clickedTile; waits with events processed.
     virtual void swapBlink() = 0;
@@ -31,7 +31,7 @@ public:
     virtual void clearingFlash(TileRef first, std::string_view text, TileRef second, bool both) = 0;
     virtual void showPopupMenu() = 0;
     // Builds the board and fits, centres and titles the main window.
-    virtual void setUpMainWindow() = 0;
+    virtual void runWindowSetUp() = 0;
     // Tile 100 starts or ends its rest: it shows whether it answers clicks.
     virtual void showResting(TileRef tile, bool resting) = 0;
     // The game is being settled or the board reset: whatever still works for
@@ -73,15 +73,15 @@ public:
 };
 
 struct Game {
-    Game(Toolkit& toolkit, GameHooks& gameHooks) : tk(toolkit), hooks(gameHooks) {}
+    Game(Toolkit& toolkit, EngineWindow& engineWindow) : tk(toolkit), window(engineWindow) {}
 
     Toolkit& tk;
-    GameHooks& hooks;
+    EngineWindow& window;
     EngineState engine;
     GameStats stats;
     bool demoMode = false;  // set and cleared by the demonstration player
-    // Grows each time a game is settled (its report shown).
-    std::uint64_t settlements = 0;
+    // How many games have been settled (their report shown).
+    std::uint64_t settlementCount = 0;
     GameObserver* observer = nullptr;
 };
 

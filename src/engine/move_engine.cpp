@@ -56,7 +56,7 @@ ClickOutcome selectFirst(Game& game)
 {
     EngineState& e = game.engine;
     e.selectedTile = e.clickedTile;
-    game.hooks.setTileLook(e.selectedTile, true);
+    game.window.setTileLook(e.selectedTile, true);
     e.firstSelected = true;
     return {Kind::Selected, 0};
 }
@@ -75,10 +75,10 @@ void endMove(Game& game)
 ClickOutcome refusePair(Game& game)
 {
     EngineState& e = game.engine;
-    game.hooks.playEffect(Clip::Refuse);
+    game.window.playUnlessQuiet(Clip::Refuse);
     setTitle(game, texts::kRefused);
-    game.hooks.setTileLook(e.selectedTile, false);
-    game.hooks.setTileLook(e.clickedTile, false);
+    game.window.setTileLook(e.selectedTile, false);
+    game.window.setTileLook(e.clickedTile, false);
     endMove(game);
     return {Kind::Refused, 0};
 }
@@ -98,14 +98,14 @@ void applyHundredRule(Game& game)
         e.hundredCooldown = 0;
         const TileRef hundred = selectedIsHundred ? e.selectedTile : e.clickedTile;
         setEnabled(game, hundred, false);
-        game.hooks.showResting(hundred, true);
+        game.window.showResting(hundred, true);
         e.hundredTile = hundred;
         return;
     }
     ++e.hundredCooldown;
     if (e.hundredCooldown > kHundredRest && tileExists(game, e.hundredTile)) {
         setEnabled(game, e.hundredTile, true);
-        game.hooks.showResting(e.hundredTile, false);
+        game.window.showResting(e.hundredTile, false);
     }
 }
 
@@ -115,10 +115,10 @@ clearTarget(Game& game, TileRef target, int value, const std::string& equation, 
     setTitle(game, equation);
     game.tk.reseedRandom();
     if (!game.demoMode) {
-        game.hooks.clearingFlash(target, equation, TileRef{}, false);
+        game.window.clearingFlash(target, equation, TileRef{}, false);
         if (overtaken(game, serial))
             return {Kind::Abandoned, 0};
-        game.hooks.playEffect(Clip::Clear);
+        game.window.playUnlessQuiet(Clip::Clear);
     }
     ++game.stats.clearedTiles;
     applyHundredRule(game);
@@ -132,10 +132,10 @@ ClickOutcome finishGame(Game& game, std::uint64_t serial)
 {
     EngineState& e = game.engine;
     if (game.demoMode)
-        game.hooks.playClipDirect(Clip::Finale);
+        game.window.playEvenWhenQuiet(Clip::Finale);
     else
-        game.hooks.playEffect(Clip::Finale);
-    game.hooks.clearingFlash(e.selectedTile, texts::kFinale, e.clickedTile, true);
+        game.window.playUnlessQuiet(Clip::Finale);
+    game.window.clearingFlash(e.selectedTile, texts::kFinale, e.clickedTile, true);
     if (overtaken(game, serial))
         return {Kind::Abandoned, 0};
     destroyTile(game, e.selectedTile);
@@ -153,10 +153,10 @@ ClickOutcome swapPair(Game& game, std::uint64_t serial)
     Toolkit& tk = game.tk;
     tk.appendStepText(stepLineText(tk.caption(e.selectedTile), tk.caption(e.clickedTile)));
 
-    game.hooks.swapBlink();
+    game.window.swapBlink();
     if (overtaken(game, serial))
         return {Kind::Abandoned, 0};
-    game.hooks.animateSwap();
+    game.window.animateSwap();
     if (overtaken(game, serial))
         return {Kind::Abandoned, 0};
 
@@ -180,7 +180,7 @@ ClickOutcome resolvePair(Game& game)
     EngineState& e = game.engine;
     e.busy = true;
     const std::uint64_t serial = ++e.moveSerial;
-    game.hooks.setTileLook(e.clickedTile, true);
+    game.window.setTileLook(e.clickedTile, true);
     if (!sameLine(game, e.selectedTile, e.clickedTile))
         return refusePair(game);
     return swapPair(game, serial);
@@ -227,7 +227,7 @@ ClickOutcome onTileClick(Game& game)
     if (!tileExists(game, designatedTile(game)))
         return {Kind::Dropped, 0};
     if (!game.demoMode)
-        game.hooks.playEffect(Clip::Click);
+        game.window.playUnlessQuiet(Clip::Click);
     if (game.stats.startTick == 0)
         startGame(game);
     if (!game.demoMode)
@@ -249,13 +249,13 @@ void onTileRightClick(Game& game)
         return;
     const TileRef tile = game.tk.eventSource();
     if (e.firstSelected && tile == e.selectedTile && tileExists(game, tile)) {
-        game.hooks.playEffect(Clip::Cancel);
+        game.window.playUnlessQuiet(Clip::Cancel);
         e.firstSelected = false;
         e.selectedTile = TileRef{};
-        game.hooks.setTileLook(tile, false);
+        game.window.setTileLook(tile, false);
         return;
     }
-    game.hooks.showPopupMenu();
+    game.window.showPopupMenu();
 }
 
 }  // namespace kalvenor

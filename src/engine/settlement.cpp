@@ -156,7 +156,7 @@ settlementText(const GameStats& stats, int tilesLeft, double elapsedMs, double a
 void settleGame(Game& game)
 {
     Toolkit& tk = game.tk;
-    game.hooks.gameEnding();
+    game.window.gameEnding();
     const int tilesLeft = static_cast<int>(findTiles(game, 1, kTileCount).size());
     // Two readings, both before the message shows: reading time is not played.
     const double elapsed = static_cast<double>(tk.uptimeMs() - game.stats.startTick);
@@ -165,7 +165,7 @@ void settleGame(Game& game)
     const double average = hasAverage ? sinceStart / game.stats.clearedTiles : 0.0;
     const std::string message = settlementText(game.stats, tilesLeft, elapsed, average, hasAverage);
 
-    ++game.settlements;
+    ++game.settlementCount;
     if (game.observer)
         game.observer->settled(game.stats, tilesLeft, message);
     tk.messageBox(message, MessageButtons::Ok);
@@ -177,7 +177,7 @@ void resetBoard(Game& game)
     // Whatever move is waiting in an effect is over: it belongs to the old game.
     const std::uint64_t serial = ++game.engine.moveSerial;
     game.engine.busy = false;
-    game.hooks.gameEnding();
+    game.window.gameEnding();
 
     removeTiles(game, findTiles(game, 1, kTileCount));
 
@@ -190,7 +190,7 @@ void resetBoard(Game& game)
     // the new board while they are open must keep what it counts.
     clearStats(game);
     if (!game.tk.quitRequested())
-        game.hooks.setUpMainWindow();
+        game.window.runWindowSetUp();
 }
 
 void confirmNewGame(Game& game)

@@ -30,11 +30,12 @@ struct Colour {
     friend constexpr bool operator==(Colour, Colour) = default;
 };
 
-// The three colour stops of a tile's horizontal gradient.
+// The three colour stops of a tile's horizontal gradient: at its left edge,
+// its middle and its right edge.
 struct GradientStops {
-    Colour c1;
-    Colour c2;
-    Colour c3;
+    Colour left;
+    Colour middle;
+    Colour right;
     friend constexpr bool operator==(GradientStops, GradientStops) = default;
 };
 

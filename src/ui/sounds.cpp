@@ -17,10 +17,10 @@ void playEffect(Toolkit& tk, Clip clip)
 {
     if (quietModeOn(tk))
         return;
-    playClipDirect(tk, clip);
+    playClipEvenWhenQuiet(tk, clip);
 }
 
-void playClipDirect(Toolkit& tk, Clip clip)
+void playClipEvenWhenQuiet(Toolkit& tk, Clip clip)
 {
     tk.playSound(clipBytes(clip));
 }

@@ -13,6 +13,6 @@ void playEffect(Toolkit& tk, Clip clip);
 
 // Starts `clip` once without waiting, whatever the quiet-mode item says. A
 // demonstration's winning pair sounds the finale this way.
-void playClipDirect(Toolkit& tk, Clip clip);
+void playClipEvenWhenQuiet(Toolkit& tk, Clip clip);
 
 }  // namespace kalvenor

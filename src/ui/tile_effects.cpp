@@ -37,15 +37,15 @@ int direction(int from, int to)
     return from > to ? -1 : 1;
 }
 
-enum class Stop { C1, C2, C3 };
+enum class Stop { Left, Middle, Right };
 
 void setStop(Toolkit& tk, TileRef tile, Stop which, Colour colour)
 {
     GradientStops stops = tk.stops(tile);
     switch (which) {
-    case Stop::C1: stops.c1 = colour; break;
-    case Stop::C2: stops.c2 = colour; break;
-    case Stop::C3: stops.c3 = colour; break;
+    case Stop::Left: stops.left = colour; break;
+    case Stop::Middle: stops.middle = colour; break;
+    case Stop::Right: stops.right = colour; break;
     }
     tk.setStops(tile, stops);
 }
@@ -58,10 +58,10 @@ void TileEffects::setTileLook(TileRef tile, bool selected)
         return;
     Toolkit& tk = game_.tk;
     tk.setBorder(tile, selected ? BorderStyle::Sunken : BorderStyle::ThinSunken);
-    // Only the outer stops change; c2 stays white.
+    // Only the outer stops change; the middle stop stays white.
     GradientStops stops = tk.stops(tile);
-    stops.c1 = selected ? kBlue : kYellow;
-    stops.c3 = stops.c1;
+    stops.left = selected ? kBlue : kYellow;
+    stops.right = stops.left;
     tk.setStops(tile, stops);
 }
 
@@ -82,7 +82,7 @@ void TileEffects::onTileHover()
     // The tile waiting as the first of a pair keeps its look and stays silent.
     if (entered != game_.engine.selectedTile) {
         tk.setBorder(entered, BorderStyle::RaisedFrame);
-        game_.hooks.playEffect(Clip::Hover);
+        game_.window.playUnlessQuiet(Clip::Hover);
     }
     hoveredTile = entered;
 }
@@ -97,7 +97,7 @@ void TileEffects::swapBlink()
         setTileLook(b, selected);
     };
 
-    game_.hooks.playEffect(Clip::Swap);
+    game_.window.playUnlessQuiet(Clip::Swap);
     pauseWithEvents(game_.tk, kBlinkWaitMs);
     if (overtaken(game_, serial))
         return;
@@ -174,7 +174,7 @@ void TileEffects::clearingFlash(TileRef first, std::string_view text, TileRef se
 
     for (int cycle = 0; cycle < kFlashCycles; ++cycle) {
         tk.setCaption(window, text);
-        for (Stop which : {Stop::C1, Stop::C2, Stop::C3}) {
+        for (Stop which : {Stop::Left, Stop::Middle, Stop::Right}) {
             recolour(which);
             pauseWithEvents(tk, kFlashWaitMs);
             if (overtaken(game_, serial))

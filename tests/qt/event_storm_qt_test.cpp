@@ -142,7 +142,7 @@ public:
               nested_,
               menuPicks_,
               boxesAnswered_,
-              static_cast<long long>(app_.game().settlements));
+              static_cast<long long>(app_.game().settlementCount));
         return broken_;
     }
 

@@ -321,7 +321,7 @@ void MainWindowTest::pairOffLineIsRefused()
     QCOMPARE(tk().stepText(), std::string());
     QCOMPARE(tk().findControls(tk().mainWindow(), 1, 100).size(), std::size_t(100));
     QCOMPARE(tk().border(tile(1)), BorderStyle::ThinSunken);
-    QCOMPARE(tk().stops(tile(99)).c1, (Colour{255, 255, 0}));
+    QCOMPARE(tk().stops(tile(99)).left, (Colour{255, 255, 0}));
 }
 
 void MainWindowTest::settleIsEnabledByTheFirstClick()
@@ -502,9 +502,9 @@ void MainWindowTest::releaseClicksTheTileUnderThePointer()
     // tile cancels it.
     const Colour blue{0, 0, 255};
     if (releasedTileSelected)
-        QTRY_COMPARE(tk().stops(released).c1, blue);
+        QTRY_COMPARE(tk().stops(released).left, blue);
     else if (button == Qt::RightButton)
-        QTRY_VERIFY(tk().stops(released).c1 != blue);
+        QTRY_VERIFY(tk().stops(released).left != blue);
     else
         QTRY_COMPARE(tk().caption(tk().mainWindow()), std::string(texts::kRefused));
 }
@@ -704,12 +704,12 @@ void MainWindowTest::ctrlBReplaysTheClipboard()
     // A script as a desktop editor saves it: bare LF line ends.
     QGuiApplication::clipboard()->setText(QStringLiteral("01,91\n"));
     BoxAnswerer answerer;
-    const std::uint64_t settledBefore = session_->app.game().settlements;
+    const std::uint64_t settledBefore = session_->app.game().settlementCount;
     QTest::keyClick(stepBoxEditor(), Qt::Key_B, modifiers);
 
     QCOMPARE(tk().stepText(), plays ? std::string("01,91\r\n") : std::string());
     // The one clearing is settled at the demonstration's end.
-    QCOMPARE(session_->app.game().settlements - settledBefore, plays ? 1u : 0u);
+    QCOMPARE(session_->app.game().settlementCount - settledBefore, plays ? 1u : 0u);
     QVERIFY(tk().exists(tk().stepBox()));
 }
 

@@ -123,10 +123,10 @@ void TileWidgetTest::frameFromOutsideIn()
         QCOMPARE(pixel(image, kSize - 1 - i, kMiddle), br);  // right
         QCOMPARE(pixel(image, kMiddle, kSize - 1 - i), br);  // bottom
     }
-    // Just inside the frame the gradient begins and ends: c1 in the first
-    // column, and in the last column a colour near c3 but no frame colour.
-    QCOMPARE(pixel(image, width, kMiddle), toQColor(kProbeStops.c1));
-    QCOMPARE(pixel(image, width, 1 + width), toQColor(kProbeStops.c1));
+    // Just inside the frame the gradient begins and ends: the left stop in the first
+    // column, and in the last column a colour near the right stop but no frame colour.
+    QCOMPARE(pixel(image, width, kMiddle), toQColor(kProbeStops.left));
+    QCOMPARE(pixel(image, width, 1 + width), toQColor(kProbeStops.left));
     const QColor lastColumn = pixel(image, kSize - 1 - width, kMiddle);
     QCOMPARE(pixel(image, kSize - 1 - width, kSize - 2 - width), lastColumn);
     for (QPalette::ColorRole role :
@@ -140,27 +140,34 @@ void TileWidgetTest::gradientColumns_data()
     QTest::addColumn<int>("column");  // inside the content area
     QTest::addColumn<Colour>("expected");
 
-    // Content 48 wide: halves of 24. c1 (0,0,0), c2 (200,100,50), c3 (10,20,30).
-    QTest::newRow("48: first column is c1") << BorderStyle::ThinSunken << 0 << Colour{0, 0, 0};
-    QTest::newRow("48: a quarter in, halfway to c2") << BorderStyle::ThinSunken << 12 << Colour{100, 50, 25};
+    // Content 48 wide: halves of 24. left (0,0,0), middle (200,100,50), right (10,20,30).
+    QTest::newRow("48: first column is the left stop") << BorderStyle::ThinSunken << 0 << Colour{0, 0, 0};
+    QTest::newRow("48: a quarter in, halfway to the middle stop")
+        << BorderStyle::ThinSunken << 12 << Colour{100, 50, 25};
     QTest::newRow("48: last column of the left half") << BorderStyle::ThinSunken << 23 << Colour{191, 95, 47};
-    QTest::newRow("48: right half starts at c2") << BorderStyle::ThinSunken << 24 << Colour{200, 100, 50};
-    QTest::newRow("48: halfway down to c3") << BorderStyle::ThinSunken << 36 << Colour{105, 60, 40};
+    QTest::newRow("48: right half starts at the middle stop")
+        << BorderStyle::ThinSunken << 24 << Colour{200, 100, 50};
+    QTest::newRow("48: halfway down to the right stop")
+        << BorderStyle::ThinSunken << 36 << Colour{105, 60, 40};
     // 200 - 182.08, 100 - 76.67, 50 - 19.17: each step truncated toward zero.
-    QTest::newRow("48: last column stops short of c3") << BorderStyle::ThinSunken << 47 << Colour{18, 24, 31};
+    QTest::newRow("48: last column stops short of the right stop")
+        << BorderStyle::ThinSunken << 47 << Colour{18, 24, 31};
 
     // Content 46 wide: halves of 23.
-    QTest::newRow("46: first column is c1") << BorderStyle::Sunken << 0 << Colour{0, 0, 0};
+    QTest::newRow("46: first column is the left stop") << BorderStyle::Sunken << 0 << Colour{0, 0, 0};
     QTest::newRow("46: last column of the left half") << BorderStyle::Sunken << 22 << Colour{191, 95, 47};
-    QTest::newRow("46: right half starts at c2") << BorderStyle::Sunken << 23 << Colour{200, 100, 50};
-    QTest::newRow("46: eleven of 23 down to c3") << BorderStyle::Sunken << 34 << Colour{110, 62, 41};
+    QTest::newRow("46: right half starts at the middle stop")
+        << BorderStyle::Sunken << 23 << Colour{200, 100, 50};
+    QTest::newRow("46: eleven of 23 down to the right stop")
+        << BorderStyle::Sunken << 34 << Colour{110, 62, 41};
     QTest::newRow("46: last column") << BorderStyle::Sunken << 45 << Colour{19, 24, 31};
 
     // Content 44 wide: halves of 22.
-    QTest::newRow("44: halfway to c2") << BorderStyle::RaisedFrame << 11 << Colour{100, 50, 25};
+    QTest::newRow("44: halfway to the middle stop") << BorderStyle::RaisedFrame << 11 << Colour{100, 50, 25};
     QTest::newRow("44: last column of the left half")
         << BorderStyle::RaisedFrame << 21 << Colour{190, 95, 47};
-    QTest::newRow("44: right half starts at c2") << BorderStyle::RaisedFrame << 22 << Colour{200, 100, 50};
+    QTest::newRow("44: right half starts at the middle stop")
+        << BorderStyle::RaisedFrame << 22 << Colour{200, 100, 50};
     QTest::newRow("44: last column") << BorderStyle::RaisedFrame << 43 << Colour{19, 24, 31};
 }
 

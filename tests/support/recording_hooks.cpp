@@ -91,8 +91,8 @@ void RecordingHooks::applyLook(TileRef tile, bool selected)
 {
     tk_.setBorder(tile, selected ? BorderStyle::Sunken : BorderStyle::ThinSunken);
     GradientStops stops = tk_.stops(tile);
-    stops.c1 = selected ? kBlue : kYellow;
-    stops.c3 = stops.c1;
+    stops.left = selected ? kBlue : kYellow;
+    stops.right = stops.left;
     tk_.setStops(tile, stops);
 }
 
@@ -102,12 +102,12 @@ bool RecordingHooks::waitStillCurrent(int ms, std::uint64_t serial)
     return game_->engine.moveSerial == serial && !tk_.quitRequested();
 }
 
-void RecordingHooks::playEffect(Clip clip)
+void RecordingHooks::playUnlessQuiet(Clip clip)
 {
     record("effect:" + std::string(clipName(clip)));
 }
 
-void RecordingHooks::playClipDirect(Clip clip)
+void RecordingHooks::playEvenWhenQuiet(Clip clip)
 {
     record("direct:" + std::string(clipName(clip)));
 }
@@ -126,7 +126,7 @@ void RecordingHooks::swapBlink()
     if (effects_ != nullptr)
         return effects_->swapBlink();
     const std::uint64_t serial = game_->engine.moveSerial;
-    playEffect(Clip::Swap);
+    playUnlessQuiet(Clip::Swap);
     for (const bool selected : {false, true, false}) {
         if (!waitStillCurrent(kBlinkWaitMs, serial))
             return;
@@ -176,7 +176,7 @@ void RecordingHooks::showResting(TileRef tile, bool resting)
     resting_.push_back(valueText(tile) + (resting ? ":on" : ":off"));
 }
 
-void RecordingHooks::setUpMainWindow()
+void RecordingHooks::runWindowSetUp()
 {
     record("setup");
     buildBoard(*game_);
@@ -190,7 +190,7 @@ EngineRig::EngineRig()
     game.observer = &settlements;
     // The form creates "终止清算" disabled.
     tk.setMenuDisabled(MenuId::Settle, true);
-    hooks.setUpMainWindow();
+    hooks.runWindowSetUp();
     hooks.clearCalls();
 }
 

@@ -6,13 +6,13 @@
 // flash, the board set-up) for the engine's rules to run as in the game.
 //
 // Records, one string per call:
-//   "effect:<clip>"           playEffect        ("effect:Click", "effect:Clear")
-//   "direct:<clip>"           playClipDirect    ("direct:Finale")
+//   "effect:<clip>"           playUnlessQuiet   ("effect:Click", "effect:Clear")
+//   "direct:<clip>"           playEvenWhenQuiet ("direct:Finale")
 //   "look:<value>:selected"   setTileLook(t, true), "look:<value>:normal" for false
 //   "blink", "animate"        swapBlink, animateSwap
 //   "flash:<value>:<text>"    clearingFlash of one tile, "flash:<v1>,<v2>:<text>" of two
-//   "popup", "setup"          showPopupMenu, setUpMainWindow
-// The blink plays its swap sound through playEffect, so "blink" is followed by
+//   "popup", "setup"          showPopupMenu, runWindowSetUp
+// The blink plays its swap sound through playUnlessQuiet, so "blink" is followed by
 // "effect:Swap"; the looks and waits inside an effect are not recorded.
 // Given the window's own TileEffects (showWith), the looks and the three
 // effects are recorded and then run by it instead of the stand-in.
@@ -45,7 +45,7 @@ namespace kalvenor::testing {
 
 std::string_view clipName(Clip clip);
 
-class RecordingHooks final : public GameHooks {
+class RecordingHooks final : public EngineWindow {
 public:
     // Virtual time of the effects' waits. A wait of n ms lasts n + 10 ms.
     static constexpr int kBlinkMs = 3 * 210;
@@ -65,14 +65,14 @@ public:
     // How many calls begin with `prefix`.
     int countPrefix(std::string_view prefix) const;
 
-    void playEffect(Clip clip) override;
-    void playClipDirect(Clip clip) override;
+    void playUnlessQuiet(Clip clip) override;
+    void playEvenWhenQuiet(Clip clip) override;
     void setTileLook(TileRef tile, bool selected) override;
     void swapBlink() override;
     void animateSwap() override;
     void clearingFlash(TileRef first, std::string_view text, TileRef second, bool both) override;
     void showPopupMenu() override;
-    void setUpMainWindow() override;
+    void runWindowSetUp() override;
     // Not in calls(): tile 100's rests, "100:on" and "100:off", in order.
     void showResting(TileRef tile, bool resting) override;
     const std::vector<std::string>& restingCalls() const { return resting_; }

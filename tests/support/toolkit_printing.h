@@ -31,7 +31,7 @@ inline std::ostream& operator<<(std::ostream& os, Colour c)
 // Left, middle and right stop.
 inline std::ostream& operator<<(std::ostream& os, const GradientStops& s)
 {
-    return os << s.c1 << " / " << s.c2 << " / " << s.c3;
+    return os << s.left << " / " << s.middle << " / " << s.right;
 }
 
 }  // namespace kalvenor

@@ -59,18 +59,19 @@ int channelBetween(int a, int b, double t)
     return a + static_cast<int>(t * (b - a));
 }
 
-// Column x of a content area `width` pixels wide: the left half ramps from c1
-// to c2, the right half from c2 to c3, columns past both halves are c3.
+// Column x of a content area `width` pixels wide: the left half ramps from the left stop
+// to the middle stop, the right half from the middle stop to the right stop, columns past both halves are the
+// right stop.
 Colour gradientColumn(const GradientStops& stops, int x, int width)
 {
     const int segment = width / 2;
     if (segment <= 0)
-        return stops.c1;
+        return stops.left;
     const int i = x / segment;
     if (i >= 2)
-        return stops.c3;
-    const Colour from = i == 0 ? stops.c1 : stops.c2;
-    const Colour to = i == 0 ? stops.c2 : stops.c3;
+        return stops.right;
+    const Colour from = i == 0 ? stops.left : stops.middle;
+    const Colour to = i == 0 ? stops.middle : stops.right;
     const double t = static_cast<double>(x % segment) / segment;
     return {
         channelBetween(from.r, to.r, t), channelBetween(from.g, to.g, t), channelBetween(from.b, to.b, t)};
