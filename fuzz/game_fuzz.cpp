@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "demo/builtin_solutions.h"
 #include "engine/board.h"
 #include "support/board_rules.h"
 #include "support/recording_toolkit.h"
@@ -33,7 +34,7 @@ using namespace kalvenor;
 constexpr int kMaxDepth = 4;
 // The longest clipboard text one Ctrl+B takes from the input.
 constexpr std::size_t kLongestClipboard = 512;
-constexpr int kMenuItems = static_cast<int>(MenuId::Separator) + 1;
+constexpr int kMenuItems = static_cast<int>(MenuId::FirstSolution) + kSolutionCount;
 
 // The input, read a byte at a time; once it runs out every read gives 0.
 class Input {
@@ -190,7 +191,7 @@ private:
         const int choice = input_.pick(3);
         if (!tk_.exists(app_.player().controlWindow()))
             return;
-        app_.demoButtonClicked(static_cast<DemoButton>(choice));
+        app_.buttonClicked(static_cast<ButtonId>(choice));
     }
 
     // A paused demonstration waits for its player: the next bytes say what the
@@ -205,7 +206,7 @@ private:
             return;
         }
         const bool goOn = input_.pick(2) == 1;
-        app_.demoButtonClicked(goOn ? DemoButton::PauseContinue : DemoButton::Stop);
+        app_.buttonClicked(goOn ? ButtonId::PauseContinue : ButtonId::Stop);
     }
 
     TrayAction trayAction()

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/builtin_solutions.h"
 #include "engine/board.h"
 #include "engine/engine_texts.h"
 #include "support/fake_toolkit.h"
@@ -219,7 +220,7 @@ TEST_F(ApplicationTest, NewGameFromTheMenuRebuildsTheBoard)
 
 TEST_F(ApplicationTest, SolutionFromTheMenuReplaysToTheVictory)
 {
-    pickFromMenu(MenuId::Solution3);
+    pickFromMenu(solutionMenuItem(3));
     EXPECT_EQ(app.game().settlementCount, 1u);
     EXPECT_FALSE(app.game().demoMode);
     EXPECT_EQ(app.player().state(), DemoState::Idle);

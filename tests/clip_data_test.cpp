@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/fake_toolkit.h"
+#include "ui/menu_items.h"
 #include "ui/sounds.h"
 
 namespace kalvenor {

@@ -38,13 +38,13 @@ constexpr std::int64_t kLater = 100'000;
 
 class DemoPlayerTest : public ::testing::Test, protected testing::AppRig {
 protected:
-    void press(DemoButton button) { app.demoButtonClicked(button); }
+    void press(ButtonId button) { app.buttonClicked(button); }
     // A press that arrives `delay` ms of virtual time from now.
-    void pressAt(std::int64_t delay, DemoButton button)
+    void pressAt(std::int64_t delay, ButtonId button)
     {
         tk.postAt(tk.uptimeMs() + delay, [this, button] { press(button); });
     }
-    Ref pauseButton() { return tk.demoButton(player().controlWindow(), DemoButton::PauseContinue); }
+    Ref pauseButton() { return tk.windowButton(player().controlWindow(), ButtonId::PauseContinue); }
     std::string pauseCaption() { return tk.caption(pauseButton()); }
 
     void clickByHand(int value)
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Solutions,
 
 TEST_F(DemoPlayerTest, StopDuringAMoveEndsAfterThatMoveWithASettlement)
 {
-    pressAt(1, DemoButton::Stop);
+    pressAt(1, ButtonId::Stop);
     player().playScript(solutionScript(1));
 
     EXPECT_EQ(lines.played.size(), 1u);
@@ -170,11 +170,11 @@ TEST_F(DemoPlayerTest, PauseHoldsTheNextLineUntilContinue)
     std::size_t playedWhilePaused = 0;
     std::string captionWhilePaused;
     std::string captionAfterContinue;
-    pressAt(1, DemoButton::PauseContinue);
+    pressAt(1, ButtonId::PauseContinue);
     tk.postAt(tk.uptimeMs() + kLater, [&] {
         playedWhilePaused = lines.played.size();
         captionWhilePaused = pauseCaption();
-        press(DemoButton::PauseContinue);
+        press(ButtonId::PauseContinue);
         captionAfterContinue = pauseCaption();
     });
 
@@ -190,9 +190,9 @@ TEST_F(DemoPlayerTest, PauseHoldsTheNextLineUntilContinue)
 
 TEST_F(DemoPlayerTest, StopWhilePausedEndsWithinOneSlice)
 {
-    pressAt(1, DemoButton::PauseContinue);
+    pressAt(1, ButtonId::PauseContinue);
     const std::int64_t stopAt = tk.uptimeMs() + kLater;
-    tk.postAt(stopAt, [this] { press(DemoButton::Stop); });
+    tk.postAt(stopAt, [this] { press(ButtonId::Stop); });
     std::int64_t endedAt = 0;
     lines.atEnd = [&] { endedAt = tk.uptimeMs(); };
 
@@ -206,7 +206,7 @@ TEST_F(DemoPlayerTest, StopWhilePausedEndsWithinOneSlice)
 }
 
 struct PressCase : testing::NamedRow {
-    std::vector<DemoButton> duringFirstMove;
+    std::vector<ButtonId> duringFirstMove;
     bool pausedAfterFirstLine;
     bool endsAfterFirstLine;
 };
@@ -224,7 +224,7 @@ TEST_P(ButtonOrderTest, TheLaterClickDecides)
         pausedLater = player().state() == DemoState::Paused;
         playedLater = lines.played.size();
         if (pausedLater)
-            press(DemoButton::PauseContinue);
+            press(ButtonId::PauseContinue);
     });
 
     player().playScript(solutionScript(1));
@@ -247,16 +247,16 @@ INSTANTIATE_TEST_SUITE_P(
     Presses,
     ButtonOrderTest,
     ::testing::Values(
-        PressCase{"StopThenPause", {DemoButton::Stop, DemoButton::PauseContinue}, true, false},
-        PressCase{"PauseThenStop", {DemoButton::PauseContinue, DemoButton::Stop}, false, true},
-        PressCase{"PauseThenContinue", {DemoButton::PauseContinue, DemoButton::PauseContinue}, false, false},
+        PressCase{"StopThenPause", {ButtonId::Stop, ButtonId::PauseContinue}, true, false},
+        PressCase{"PauseThenStop", {ButtonId::PauseContinue, ButtonId::Stop}, false, true},
+        PressCase{"PauseThenContinue", {ButtonId::PauseContinue, ButtonId::PauseContinue}, false, false},
         // The caption still reads "继续演示" after the stop: the click continues.
         PressCase{"PauseStopContinue",
-                  {DemoButton::PauseContinue, DemoButton::Stop, DemoButton::PauseContinue},
+                  {ButtonId::PauseContinue, ButtonId::Stop, ButtonId::PauseContinue},
                   false,
                   false},
         PressCase{"StopPauseContinue",
-                  {DemoButton::Stop, DemoButton::PauseContinue, DemoButton::PauseContinue},
+                  {ButtonId::Stop, ButtonId::PauseContinue, ButtonId::PauseContinue},
                   false,
                   false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -266,7 +266,7 @@ constexpr std::string_view kPromptFirst = "0,5\r\n1,91\r\n91,11\r\n91,12";
 
 TEST_F(DemoPlayerTest, StopDuringAPromptEndsAfterTheNextPlayedLine)
 {
-    tk.queueAnswer(MessageAnswer::Yes, [this] { press(DemoButton::Stop); });
+    tk.queueAnswer(MessageAnswer::Yes, [this] { press(ButtonId::Stop); });
     player().playScript(kPromptFirst);
 
     ASSERT_EQ(lines.played.size(), 1u);
@@ -277,11 +277,11 @@ TEST_F(DemoPlayerTest, StopDuringAPromptEndsAfterTheNextPlayedLine)
 
 TEST_F(DemoPlayerTest, PauseDuringAPromptPausesAfterTheNextPlayedLine)
 {
-    tk.queueAnswer(MessageAnswer::Yes, [this] { press(DemoButton::PauseContinue); });
+    tk.queueAnswer(MessageAnswer::Yes, [this] { press(ButtonId::PauseContinue); });
     std::size_t playedWhilePaused = 0;
     tk.postAt(tk.uptimeMs() + kLater, [&] {
         playedWhilePaused = lines.played.size();
-        press(DemoButton::PauseContinue);
+        press(ButtonId::PauseContinue);
     });
 
     player().playScript(kPromptFirst);
@@ -669,7 +669,7 @@ INSTANTIATE_TEST_SUITE_P(Starts,
                          SecondStartTest,
                          ::testing::Values(SecondStartCase{"FromTheMenu",
                                                            [](Application& app, FakeToolkit&) {
-                                                               app.runMenuCommand(MenuId::Solution2);
+                                                               app.runMenuCommand(solutionMenuItem(2));
                                                            }},
                                            SecondStartCase{"ByCtrlB",
                                                            [](Application& app, FakeToolkit& tk) {
@@ -680,12 +680,12 @@ INSTANTIATE_TEST_SUITE_P(Starts,
 
 TEST_F(DemoPlayerTest, AStartFromAStoppedDemonstrationsClosingSettlementIsRefused)
 {
-    pressAt(1, DemoButton::Stop);
+    pressAt(1, ButtonId::Stop);
     int windowsDuringBox = 0;
     tk.queueAnswer(MessageAnswer::Ok, [&] {
         EXPECT_EQ(player().state(), DemoState::Idle);
         windowsDuringBox = tk.exists(player().controlWindow()) ? 1 : 0;
-        app.runMenuCommand(MenuId::Solution3);
+        app.runMenuCommand(solutionMenuItem(3));
     });
 
     player().playScript(solutionScript(1));
@@ -741,7 +741,7 @@ TEST_F(DemoPlayerTest, ADemonstrationStartedUnderAPlayersMoveRebuildsAndPlaysEve
 {
     clickByHand(1);
     // The second click's blink waits; the demonstration starts inside it.
-    tk.postAt(tk.uptimeMs() + 1, [this] { app.runMenuCommand(MenuId::Solution3); });
+    tk.postAt(tk.uptimeMs() + 1, [this] { app.runMenuCommand(solutionMenuItem(3)); });
     clickByHand(91);
 
     ASSERT_EQ(settlements.reports.size(), 1u);
@@ -756,10 +756,10 @@ TEST_F(DemoPlayerTest, ADemonstrationStartedUnderAPlayersMoveRebuildsAndPlaysEve
 TEST_F(DemoPlayerTest, UserClicksOnTilesDuringADemonstrationAreIgnored)
 {
     tk.postAt(tk.uptimeMs() + 1, [this] { clickByHand(50); });
-    pressAt(kLater / 2, DemoButton::PauseContinue);
+    pressAt(kLater / 2, ButtonId::PauseContinue);
     tk.postAt(tk.uptimeMs() + kLater, [this] {
         clickByHand(100);
-        press(DemoButton::PauseContinue);
+        press(ButtonId::PauseContinue);
     });
 
     player().playScript(solutionScript(1));
@@ -797,27 +797,27 @@ TEST_P(ExitTest, UnwindsWithoutTouchingWhatIsGone)
     expectClosedDown();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments,
-    ExitTest,
-    ::testing::Values(ExitCase{"DuringAMove", [](ExitTest& t) { t.pressAt(1, DemoButton::ExitProgram); }},
-                      ExitCase{"WhilePaused",
-                               [](ExitTest& t) {
-                                   t.pressAt(1, DemoButton::PauseContinue);
-                                   t.pressAt(kLater, DemoButton::ExitProgram);
-                               }},
-                      ExitCase{"DuringTheSecondMove",
-                               [](ExitTest& t) {
-                                   t.pressAt(1, DemoButton::PauseContinue);
-                                   t.pressAt(kLater, DemoButton::PauseContinue);
-                                   t.pressAt(kLater + 20, DemoButton::ExitProgram);
-                               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments,
+                         ExitTest,
+                         ::testing::Values(ExitCase{"DuringAMove",
+                                                    [](ExitTest& t) { t.pressAt(1, ButtonId::ExitProgram); }},
+                                           ExitCase{"WhilePaused",
+                                                    [](ExitTest& t) {
+                                                        t.pressAt(1, ButtonId::PauseContinue);
+                                                        t.pressAt(kLater, ButtonId::ExitProgram);
+                                                    }},
+                                           ExitCase{"DuringTheSecondMove",
+                                                    [](ExitTest& t) {
+                                                        t.pressAt(1, ButtonId::PauseContinue);
+                                                        t.pressAt(kLater, ButtonId::PauseContinue);
+                                                        t.pressAt(kLater + 20, ButtonId::ExitProgram);
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DemoPlayerTest, ExitDuringTheClosingSettlementUnwindsWithoutTouchingWhatIsGone)
 {
-    pressAt(1, DemoButton::Stop);
-    tk.queueAnswer(MessageAnswer::Ok, [this] { press(DemoButton::ExitProgram); });
+    pressAt(1, ButtonId::Stop);
+    tk.queueAnswer(MessageAnswer::Ok, [this] { press(ButtonId::ExitProgram); });
     player().playScript(solutionScript(1));
 
     EXPECT_TRUE(tk.quitRequested());
@@ -827,7 +827,7 @@ TEST_F(DemoPlayerTest, ExitDuringTheClosingSettlementUnwindsWithoutTouchingWhatI
 
 TEST_F(DemoPlayerTest, ExitDuringAPromptUnwindsWithoutTouchingWhatIsGone)
 {
-    tk.queueAnswer(MessageAnswer::Yes, [this] { press(DemoButton::ExitProgram); });
+    tk.queueAnswer(MessageAnswer::Yes, [this] { press(ButtonId::ExitProgram); });
     player().playScript("1,91\r\n0,5\r\n91,11");
 
     EXPECT_TRUE(tk.quitRequested());

@@ -133,9 +133,9 @@ constexpr std::array<WeightedItem, 18> kMenuPicks{{
     {MenuId::About, 3},
     {MenuId::ReleasePage, 3},
     {MenuId::MyStepsHelp, 3},
-    {MenuId::Solution1, 1},
-    {MenuId::Solution2, 1},
-    {MenuId::Solution3, 1},
+    {solutionMenuItem(1), 1},
+    {solutionMenuItem(2), 1},
+    {solutionMenuItem(3), 1},
     {MenuId::Separator, 2},
     {MenuId::File, 1},
     {MenuId::Solutions, 1},
@@ -459,7 +459,7 @@ private:
 
     void countCommand(MenuId item)
     {
-        if (item == MenuId::Solution1 || item == MenuId::Solution2 || item == MenuId::Solution3)
+        if (solutionNumber(item) != 0)
             ++tally_.demonstrations;
     }
 
@@ -489,9 +489,9 @@ private:
         const Ref window = app_.player().controlWindow();
         if (!tk_.exists(window))
             return;
-        const DemoButton button = chance(65) ? DemoButton::PauseContinue : DemoButton::Stop;
-        note(button == DemoButton::Stop ? "stop button" : "pause/continue button");
-        app_.demoButtonClicked(button);
+        const ButtonId button = chance(65) ? ButtonId::PauseContinue : ButtonId::Stop;
+        note(button == ButtonId::Stop ? "stop button" : "pause/continue button");
+        app_.buttonClicked(button);
     }
 
     // A player who paused a demonstration comes back to it sooner or later.
@@ -499,12 +499,12 @@ private:
     {
         if (app_.player().state() != DemoState::Paused || !tk_.exists(app_.player().controlWindow()))
             return;
-        const DemoButton button = chance(70) ? DemoButton::PauseContinue : DemoButton::Stop;
+        const ButtonId button = chance(70) ? ButtonId::PauseContinue : ButtonId::Stop;
         tk_.postAt(tk_.uptimeMs() + roll(10, 3000), [this, button] {
             if (!tk_.exists(app_.player().controlWindow()))
                 return;
             note("back at the paused demonstration");
-            app_.demoButtonClicked(button);
+            app_.buttonClicked(button);
         });
     }
 
@@ -649,14 +649,14 @@ private:
         tk_.postAt(at, [this] {
             note("exit");
             if (chance(50) && tk_.exists(app_.player().controlWindow()))
-                app_.demoButtonClicked(DemoButton::ExitProgram);
+                app_.buttonClicked(ButtonId::ExitProgram);
             else
                 app_.runMenuCommand(MenuId::Exit);
         });
         ++depth_;
         if (chance(50)) {
             note("solution before the exit");
-            app_.runMenuCommand(static_cast<MenuId>(static_cast<int>(MenuId::Solution1) + roll(0, 2)));
+            app_.runMenuCommand(solutionMenuItem(1 + roll(0, 2)));
         } else {
             leftClick();
             leftClick();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "demo/builtin_solutions.h"
 #include "demo/demo_player.h"
 #include "demo/demo_texts.h"
 #include "demo/step_script.h"
@@ -337,7 +338,7 @@ TEST_P(SettingsStoreTest, RulesComeAgainAtEverySetUpWhenTheMarkCannotBeKept)
     EXPECT_EQ(tk.deadRefTouches(), 0u);
 
     // The game still plays to its end.
-    app.runMenuCommand(MenuId::Solution2);
+    app.runMenuCommand(solutionMenuItem(2));
     EXPECT_EQ(app.game().settlementCount, 2u);
     EXPECT_EQ(tk.deadRefTouches(), 0u);
 }
@@ -379,7 +380,7 @@ TEST(NoNotificationAreaTest, TheGamePlaysFully)
     EXPECT_EQ(app.game().stats.clearedTiles, 1);
     tk.queueMenuPick(MenuId::Settle);
     app.windowRightReleased();
-    tk.queueMenuPick(MenuId::Solution1);
+    tk.queueMenuPick(solutionMenuItem(1));
     app.windowRightReleased();
 
     ASSERT_EQ(settlements.reports.size(), 2u);

@@ -13,6 +13,7 @@
 #include "engine/settlement.h"
 #include "support/board_snapshot.h"
 #include "support/recording_hooks.h"
+#include "ui/menu_items.h"
 #include "ui/tile_effects.h"
 #include "ui/ui_texts.h"
 

@@ -68,7 +68,7 @@ protected:
         tk.queueMenuPick(item);
         app.windowRightReleased();
     }
-    void press(DemoButton button) { app.demoButtonClicked(button); }
+    void press(ButtonId button) { app.buttonClicked(button); }
     // `action` arrives `delay` ms from now, inside whatever waits then.
     void at(std::int64_t delay, std::function<void()> action)
     {
@@ -275,7 +275,7 @@ TEST_F(ReentrancyTest, DemoStartedWhileTheNewGameQuestionIsOpen)
 {
     click(1);
     click(91);
-    tk.queueAnswer(MessageAnswer::Ok, [this] { pick(MenuId::Solution3); });
+    tk.queueAnswer(MessageAnswer::Ok, [this] { pick(solutionMenuItem(3)); });
     pick(MenuId::NewGame);
 
     // The demonstration rebuilt first, played to its victory, then the
@@ -475,7 +475,7 @@ TEST_F(ReentrancyTest, HoverAfterTheSelectedTileClearedItself)
 TEST_F(ReentrancyTest, DemoStartedDuringAPlayersMove)
 {
     click(1);
-    at(kInBlink, [this] { pick(MenuId::Solution3); });
+    at(kInBlink, [this] { pick(solutionMenuItem(3)); });
     click(91);
 
     // The board was rebuilt under the move, which quietly ended; every line
@@ -493,7 +493,7 @@ TEST_F(ReentrancyTest, NewGameChosenDuringADemonstration)
         tk.queueAnswer(MessageAnswer::Ok);
         pick(MenuId::NewGame);
     });
-    pick(MenuId::Solution1);
+    pick(solutionMenuItem(1));
 
     // The demonstration's move was overtaken: it ends there, with nothing
     // left to settle.
@@ -508,7 +508,7 @@ TEST_F(ReentrancyTest, SettlementChosenDuringADemonstration)
     // During the second line's glide (a line without its flash lasts 930 ms);
     // the first line cleared tile 92.
     at(kDemoLineMs + kInGlide, [this] { pick(MenuId::Settle); });
-    pick(MenuId::Solution1);
+    pick(solutionMenuItem(1));
 
     ASSERT_EQ(settlements.reports.size(), 1u) << "settled once, from the menu";
     EXPECT_EQ(settlements.reports[0].stats.clearedTiles, 1);
@@ -519,16 +519,16 @@ TEST_F(ReentrancyTest, SettlementChosenDuringADemonstration)
 
 TEST_F(ReentrancyTest, ClickDuringAPausedDemonstration)
 {
-    at(1, [this] { press(DemoButton::PauseContinue); });
+    at(1, [this] { press(ButtonId::PauseContinue); });
     at(kLater, [this] {
         // The tile the player designated last is gone; the user's clicks and
         // hovers are not the demonstration's and change nothing.
         click(50);
         click(60);
         hover(70);
-        press(DemoButton::PauseContinue);
+        press(ButtonId::PauseContinue);
     });
-    pick(MenuId::Solution1);
+    pick(solutionMenuItem(1));
 
     ASSERT_EQ(settlements.reports.size(), 1u);
     EXPECT_TRUE(settlements.reports[0].victory());
@@ -542,10 +542,10 @@ TEST_F(ReentrancyTest, RightClickOnTheDemonstrationsSelectedTileCancelsIt)
     // "5,5" leaves tile 5 selected by the demonstration; the player pauses in
     // the same-tile message and cancels the selection during the pause, so
     // the next line starts a pair of its own.
-    tk.queueAnswer(MessageAnswer::Ok, [this] { press(DemoButton::PauseContinue); });
+    tk.queueAnswer(MessageAnswer::Ok, [this] { press(ButtonId::PauseContinue); });
     at(kLater, [this] {
         rightClick(5);
-        press(DemoButton::PauseContinue);
+        press(ButtonId::PauseContinue);
     });
     player().playScript("5,5\r\n1,91");
 
@@ -557,9 +557,9 @@ TEST_F(ReentrancyTest, RightClickOnTheDemonstrationsSelectedTileCancelsIt)
 
 TEST_F(ReentrancyTest, DemoStartedFromAStoppedDemosClosingSettlement)
 {
-    at(1, [this] { press(DemoButton::Stop); });
-    tk.queueAnswer(MessageAnswer::Ok, [this] { pick(MenuId::Solution2); });
-    pick(MenuId::Solution1);
+    at(1, [this] { press(ButtonId::Stop); });
+    tk.queueAnswer(MessageAnswer::Ok, [this] { pick(solutionMenuItem(2)); });
+    pick(solutionMenuItem(1));
 
     // The first run had not returned yet: the second start is refused.
     ASSERT_EQ(tk.messageBoxCount(), 2u);
@@ -577,7 +577,7 @@ TEST_F(ReentrancyTest, CtrlBDuringADemonstrationIsRefused)
         app.stepBoxKeyDown(KeyCombination::CtrlB);
         app.stepBoxKeyDown(KeyCombination::CtrlB);
     });
-    pick(MenuId::Solution2);
+    pick(solutionMenuItem(2));
 
     int refusals = 0;
     for (const auto& box : tk.messageBoxes())
@@ -602,9 +602,9 @@ TEST_F(ReentrancyTest, LinesAfterTheFinalPairAreNotPlayed)
 
 TEST_F(ReentrancyTest, PausePressedDuringTheClosingSettlement)
 {
-    at(1, [this] { press(DemoButton::Stop); });
-    tk.queueAnswer(MessageAnswer::Ok, [this] { press(DemoButton::PauseContinue); });
-    pick(MenuId::Solution1);
+    at(1, [this] { press(ButtonId::Stop); });
+    tk.queueAnswer(MessageAnswer::Ok, [this] { press(ButtonId::PauseContinue); });
+    pick(solutionMenuItem(1));
 
     ASSERT_EQ(settlements.reports.size(), 1u);
     expectFreshBoard();
@@ -613,7 +613,7 @@ TEST_F(ReentrancyTest, PausePressedDuringTheClosingSettlement)
 
 TEST_F(ReentrancyTest, ExitPressedDuringADemoPrompt)
 {
-    tk.queueAnswer(MessageAnswer::Yes, [this] { press(DemoButton::ExitProgram); });
+    tk.queueAnswer(MessageAnswer::Yes, [this] { press(ButtonId::ExitProgram); });
     player().playScript("1,91\r\n0,5\r\n91,11");
 
     EXPECT_TRUE(tk.quitRequested());
@@ -624,9 +624,9 @@ TEST_F(ReentrancyTest, ExitPressedDuringADemoPrompt)
 
 TEST_F(ReentrancyTest, ExitPressedWhileADemonstrationIsPaused)
 {
-    at(1, [this] { press(DemoButton::PauseContinue); });
-    at(kLater, [this] { press(DemoButton::ExitProgram); });
-    pick(MenuId::Solution3);
+    at(1, [this] { press(ButtonId::PauseContinue); });
+    at(kLater, [this] { press(ButtonId::ExitProgram); });
+    pick(solutionMenuItem(3));
 
     EXPECT_TRUE(tk.quitRequested());
     EXPECT_EQ(lines.played.size(), 1u);
@@ -636,7 +636,7 @@ TEST_F(ReentrancyTest, ExitPressedWhileADemonstrationIsPaused)
 TEST_F(ReentrancyTest, ExitChosenInTheFinalPairsReport)
 {
     tk.queueAnswer(MessageAnswer::Ok, [this] { pick(MenuId::Exit); });
-    pick(MenuId::Solution2);
+    pick(solutionMenuItem(2));
 
     EXPECT_TRUE(tk.quitRequested());
     ASSERT_EQ(settlements.reports.size(), 1u);

@@ -10,6 +10,7 @@
 #include "engine/engine_texts.h"
 #include "engine/move_engine.h"
 #include "support/recording_hooks.h"
+#include "ui/menu_items.h"
 
 namespace kalvenor {
 namespace {

@@ -316,7 +316,7 @@ TEST_F(SolverAssistTest, AutoCompleteStoppedLeavesTheGameToThePlayer)
     app.assist().setTimeLimit(60s);
     playLines(solutionScript(3), 10);
     // Stop as soon as the demonstration has played its first step.
-    tk.postAt(tk.uptimeMs() + 500, [this] { app.demoButtonClicked(DemoButton::Stop); });
+    tk.postAt(tk.uptimeMs() + 500, [this] { app.buttonClicked(ButtonId::Stop); });
     pickFromMenu(MenuId::AutoComplete);
     EXPECT_EQ(game().settlementCount, 0u) << "no settlement: the game goes on";
     EXPECT_FALSE(app.player().active());
@@ -361,8 +361,8 @@ TEST_F(SolverAssistTest, RefusedDuringADemonstrationAndDuringAMove)
 {
     tk.post([this] { pickFromMenu(MenuId::Hint); });
     tk.post([this] { pickFromMenu(MenuId::AutoComplete); });
-    tk.post([this] { app.demoButtonClicked(DemoButton::Stop); });
-    pickFromMenu(MenuId::Solution3);
+    tk.post([this] { app.buttonClicked(ButtonId::Stop); });
+    pickFromMenu(solutionMenuItem(3));
     std::vector<std::string> texts;
     for (const auto& box : tk.messageBoxes())
         texts.push_back(box.text);

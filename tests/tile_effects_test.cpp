@@ -37,6 +37,7 @@ public:
     void animateSwap() override {}
     void clearingFlash(TileRef, std::string_view, TileRef, bool) override {}
     void showPopupMenu() override {}
+    void offerSettle(bool) override {}
     void runWindowSetUp() override {}
     void showResting(TileRef, bool) override {}
     void gameEnding() override {}

@@ -35,6 +35,10 @@ void Application::start()
 
 void Application::runMenuCommand(MenuId item)
 {
+    if (const int solution = solutionNumber(item); solution != 0) {
+        player_.playScript(solutionScript(solution));
+        return;
+    }
     switch (item) {
     case MenuId::NewGame: confirmNewGame(game_); break;
     case MenuId::Settle: settleGame(game_); break;
@@ -43,19 +47,17 @@ void Application::runMenuCommand(MenuId item)
     case MenuId::ReleasePage: openReleasePage(tk_); break;
     case MenuId::QuietMode: toggleQuietMode(tk_); break;
     case MenuId::KeepOnTop: toggleKeepOnTop(tk_); break;
-    case MenuId::Solution1:
-    case MenuId::Solution2:
-    case MenuId::Solution3: player_.playScript(solutionScript(solutionNumber(item))); break;
     case MenuId::MyStepsHelp: showMyStepsHelp(tk_); break;
     case MenuId::Exit: exitGame(tk_); break;
     case MenuId::Hint: assist_.hint(); break;
     case MenuId::AutoComplete: assist_.autoComplete(); break;
-    // Picking "取消此菜单", a separator, the submenu itself or nothing runs nothing.
+    // Picking "取消此菜单", a separator, the submenu itself or nothing runs
+    // nothing; the solutions' items ran above.
     case MenuId::None:
     case MenuId::File:
     case MenuId::Solutions:
     case MenuId::CancelMenu:
-    case MenuId::Separator: break;
+    case MenuId::FirstSolution: break;
     }
 }
 
@@ -120,7 +122,7 @@ void Application::stepBoxKeyDown(KeyCombination keys)
     player_.onStepBoxKeyDown(keys);
 }
 
-void Application::demoButtonClicked(DemoButton button)
+void Application::buttonClicked(ButtonId button)
 {
     player_.onButton(button);
 }
@@ -160,6 +162,11 @@ void Application::clearingFlash(TileRef first, std::string_view text, TileRef se
 void Application::showPopupMenu()
 {
     runMenuCommand(trackPopupMenu(tk_, menu_));
+}
+
+void Application::offerSettle(bool offered)
+{
+    tk_.setMenuDisabled(MenuId::Settle, !offered);
 }
 
 void Application::runWindowSetUp()

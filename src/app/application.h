@@ -41,7 +41,7 @@ public:
     void windowRightReleased() override;
     void trayEvent(TrayAction action) override;
     void stepBoxKeyDown(KeyCombination keys) override;
-    void demoButtonClicked(DemoButton button) override;
+    void buttonClicked(ButtonId button) override;
 
     // EngineWindow
     void playUnlessQuiet(Clip clip) override;
@@ -51,6 +51,7 @@ public:
     void animateSwap() override;
     void clearingFlash(TileRef first, std::string_view text, TileRef second, bool both) override;
     void showPopupMenu() override;
+    void offerSettle(bool offered) override;
     void runWindowSetUp() override;
     void showResting(TileRef tile, bool resting) override;
     void gameEnding() override;

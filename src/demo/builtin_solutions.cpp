@@ -95,9 +95,6 @@ constexpr std::array<std::string_view, kSolutionCount> kCaptions = {
     "3、作者：xurm - 步数：99步 - 亮点：王者归来，继续刷新纪录 - 录入时间：2010年9月2日",
 };
 
-constexpr std::array<MenuId, kSolutionCount> kMenuItems = {
-    MenuId::Solution1, MenuId::Solution2, MenuId::Solution3};
-
 // Solutions stand one level down, inside "成功走法".
 constexpr int kSolutionMenuLevel = 2;
 
@@ -127,15 +124,10 @@ std::vector<MenuEntry> solutionMenuEntries()
     return entries;
 }
 
-MenuId solutionMenuItem(int n)
-{
-    return isSolution(n) ? kMenuItems[static_cast<std::size_t>(n - 1)] : MenuId::None;
-}
-
 int solutionNumber(MenuId item)
 {
     for (int n = 1; n <= kSolutionCount; ++n) {
-        if (kMenuItems[static_cast<std::size_t>(n - 1)] == item) {
+        if (solutionMenuItem(n) == item) {
             return n;
         }
     }

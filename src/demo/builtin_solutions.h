@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/toolkit.h"
+#include "ui/menu_items.h"
 
 namespace kalvenor {
 
@@ -22,7 +23,11 @@ std::vector<MenuEntry> solutionMenuEntries();
 
 // The menu item that replays solution n, and back; MenuId::None and 0 for
 // anything else.
-MenuId solutionMenuItem(int n);
+constexpr MenuId solutionMenuItem(int n)
+{
+    return n >= 1 && n <= kSolutionCount ? MenuId{static_cast<int>(MenuId::FirstSolution) + n - 1}
+                                         : MenuId::None;
+}
 int solutionNumber(MenuId item);
 
 }  // namespace kalvenor

@@ -145,7 +145,7 @@ void DemoPlayer::playOwnScript(std::string scriptGbk, Start start)
     game_.demoMode = true;
     state_ = DemoState::Running;
 
-    controlWindow_ = tk.createWindow(Form::DemoControl);
+    controlWindow_ = tk.createWindow(controlWindowForm());
     placeControlWindow(controlWindow_);
 
     // A board with cleared tiles starts afresh; so does one under a player's
@@ -201,13 +201,13 @@ void DemoPlayer::onStepBoxKeyDown(KeyCombination keys)
     playOwnScript(std::move(clipboard));
 }
 
-void DemoPlayer::onButton(DemoButton button)
+void DemoPlayer::onButton(ButtonId button)
 {
     Toolkit& tk = game_.tk;
     switch (button) {
-    case DemoButton::Stop: state_ = DemoState::Idle; break;
-    case DemoButton::PauseContinue: {
-        const Ref pauseButton = tk.demoButton(controlWindow_, DemoButton::PauseContinue);
+    case ButtonId::Stop: state_ = DemoState::Idle; break;
+    case ButtonId::PauseContinue: {
+        const Ref pauseButton = tk.windowButton(controlWindow_, ButtonId::PauseContinue);
         if (!tk.exists(pauseButton))
             break;
         if (tk.caption(pauseButton) == texts::kPauseDemo) {
@@ -219,7 +219,7 @@ void DemoPlayer::onButton(DemoButton button)
         }
         break;
     }
-    case DemoButton::ExitProgram:
+    case ButtonId::ExitProgram:
         if (tk.exists(tk.mainWindow()))
             tk.destroy(tk.mainWindow());
         break;

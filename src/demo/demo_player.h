@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "demo/control_window_form.h"
 #include "demo/step_script.h"
 #include "engine/game.h"
 #include "engine/move_engine.h"
@@ -39,7 +40,7 @@ public:
     void playFromHere(std::string_view scriptGbk);
     // Ctrl+B replays the clipboard's text.
     void onStepBoxKeyDown(KeyCombination keys);
-    void onButton(DemoButton button);
+    void onButton(ButtonId button);
     // The control window's creation handler: under the main window, centred.
     void placeControlWindow(Ref window);
 

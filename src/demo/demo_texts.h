@@ -17,9 +17,11 @@ inline constexpr std::string_view kPromptOutOfRange = " 步出错(数字超出�
 inline constexpr std::string_view kPromptMissingTile = " 步出错(数字不存在)：";
 inline constexpr std::string_view kPromptQuestion = "\r\n\r\n请问是否继续自动演示？(继续则忽略此步)";
 
-// The two captions of the pause/continue button.
+// The control window's buttons: stop, pause/continue (two captions), exit.
+inline constexpr std::string_view kStopDemo = "终止演示";
 inline constexpr std::string_view kPauseDemo = "暂停演示";
 inline constexpr std::string_view kContinueDemo = "继续演示";
+inline constexpr std::string_view kExitProgram = "退出程序";
 
 // "演示我的步骤...": how to replay one's own steps, then a PS paragraph that
 // names the project page between its lead and its tail.

@@ -13,7 +13,7 @@
 namespace kalvenor {
 
 // What the move engine needs of the window: looks, effects, sounds, the popup
-// menu and the window set-up. The window logic implements it; the engine only
+// menu and its settle item, and the window set-up. The window logic implements it; the engine only
 // calls it.
 class EngineWindow {
 public:
@@ -30,6 +30,8 @@ public:
     virtual void animateSwap() = 0;
     virtual void clearingFlash(TileRef first, std::string_view text, TileRef second, bool both) = 0;
     virtual void showPopupMenu() = 0;
+    // The menu offers "终止清算" only while a game runs.
+    virtual void offerSettle(bool offered) = 0;
     // Builds the board and fits, centres and titles the main window.
     virtual void runWindowSetUp() = 0;
     // Tile 100 starts or ends its rest: it shows whether it answers clicks.

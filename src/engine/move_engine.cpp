@@ -43,7 +43,7 @@ void startGame(Game& game)
     // 0 means "no game"; the clock never gives it, but keep it free anyway.
     game.stats.startTick = std::max<std::int64_t>(game.tk.uptimeMs(), 1);
     game.tk.setStepText("");
-    game.tk.setMenuDisabled(MenuId::Settle, false);
+    game.window.offerSettle(true);
 }
 
 bool hasPendingSelection(const Game& game)

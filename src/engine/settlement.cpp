@@ -83,7 +83,7 @@ void removeTiles(Game& game, const std::vector<TileRef>& tiles)
 void clearStats(Game& game)
 {
     game.stats.startTick = 0;
-    game.tk.setMenuDisabled(MenuId::Settle, true);
+    game.window.offerSettle(false);
     game.stats.clearingSteps = 0;
     game.stats.totalSteps = 0;
     game.stats.clearedTiles = 0;

@@ -16,11 +16,8 @@ public:
     void setDisabled(MenuId item, bool disabled) { set(disabled_, item, disabled); }
 
     // What the menu answers when the player picks `item`: nothing for a
-    // separator or a disabled item.
-    MenuId answerFor(MenuId item) const
-    {
-        return item == MenuId::Separator || disabled(item) ? MenuId::None : item;
-    }
+    // disabled item (a separator carries no item, MenuId{}).
+    MenuId answerFor(MenuId item) const { return disabled(item) ? MenuId{} : item; }
 
 private:
     static void set(std::set<MenuId>& items, MenuId item, bool on)

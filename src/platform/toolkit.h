@@ -86,40 +86,37 @@ struct SettingName {
     std::string_view name;
 };
 
-// Items of the one popup menu. Their captions, order and nesting are game data
-// (the menu tree); the toolkit keeps each item's checked and disabled flags.
-enum class MenuId {
-    None = 0,
-    File,
-    NewGame,
-    Settle,
-    Rules,
-    About,
-    ReleasePage,
-    QuietMode,
-    KeepOnTop,
-    Solutions,
-    Solution1,
-    Solution2,
-    Solution3,
-    MyStepsHelp,
-    Exit,
-    CancelMenu,
-    Hint,
-    AutoComplete,
-    Separator,
-};
+// An item of the one popup menu. The game names its items; to the toolkit an
+// id only keys the item's checked and disabled flags and tells which item was
+// picked. The zero id, MenuId{}, is no item.
+enum class MenuId : int;
 
 struct MenuEntry {
-    MenuId id = MenuId::None;
+    MenuId id{};
     int level = 1;        // 1: the popup itself, 2: inside the preceding submenu
-    std::string caption;  // "-" draws a separator line
+    std::string caption;  // "-" draws a separator line (an entry with no item)
 };
 
-// Second windows the game creates from a form.
-enum class Form { DemoControl };
+// A button of a second window. The game names its buttons; the toolkit
+// reports a click with the button's id.
+enum class ButtonId : int;
 
-enum class DemoButton { Stop, PauseContinue, ExitProgram };
+struct ButtonForm {
+    ButtonId id{};
+    std::string caption;
+    Rect place;  // in the window's client area
+};
+
+// A second window as the game lays it out: a small tool window owned by the
+// main window and kept above it, created hidden, with a narrow title bar that
+// holds the close box alone. It refuses every close request: only the game
+// destroys it. The toolkit builds it from this description.
+struct WindowForm {
+    std::string title;
+    Size outerSize;   // as laid out, with the tool title bar
+    Size clientSize;  // the area the buttons stand in
+    std::vector<ButtonForm> buttons;
+};
 
 // The game's side of the event dispatch. The toolkit calls these on the GUI
 // thread; handlers may run inside other handlers' waits.
@@ -133,7 +130,8 @@ public:
     virtual void trayEvent(TrayAction action) = 0;
     // Before the step box itself handles the key.
     virtual void stepBoxKeyDown(KeyCombination keys) = 0;
-    virtual void demoButtonClicked(DemoButton button) = 0;
+    // A second window's button was clicked.
+    virtual void buttonClicked(ButtonId button) = 0;
 };
 
 class Toolkit {
@@ -193,8 +191,10 @@ public:
     virtual void setAlwaysOnTop(Ref window, bool onTop) = 0;
 
     // Creates a second window from its form, owned by the main window, hidden.
-    virtual Ref createWindow(Form form) = 0;
-    virtual Ref demoButton(Ref window, DemoButton button) const = 0;
+    virtual Ref createWindow(const WindowForm& form) = 0;
+    // The button of second window `window` whose form gave it `id`; a null ref
+    // when it has none.
+    virtual Ref windowButton(Ref window, ButtonId id) const = 0;
 
     // ---- The step box --------------------------------------------------------
     virtual std::string stepText() const = 0;
@@ -208,7 +208,7 @@ public:
     virtual MessageAnswer messageBox(std::string_view text, MessageButtons buttons) = 0;
     // Shows the popup built from `entries` (with the toolkit's current checked
     // and disabled flags) with its top-left corner at `at` (screen pixels),
-    // waits, and returns the item picked: MenuId::None when dismissed or when a
+    // waits, and returns the item picked: MenuId{} when dismissed or when a
     // separator or disabled item was picked.
     virtual MenuId popupMenu(const std::vector<MenuEntry>& entries, Point at) = 0;
     virtual bool menuChecked(MenuId item) const = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/toolkit.h"
+#include "ui/menu_items.h"
 
 namespace kalvenor {
 

@@ -1,6 +1,7 @@
 #include "ui/sounds.h"
 
 #include "ui/clip_data.h"
+#include "ui/menu_items.h"
 
 namespace kalvenor {
 

@@ -31,7 +31,7 @@
 #include "demo/demo_player.h"
 #include "demo/step_script.h"
 #include "engine/board.h"
-#include "platform/qt/demo_control_window.h"
+#include "platform/qt/form_window.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/settings_store.h"
@@ -83,9 +83,9 @@ public:
     {
         run([&] { game_.stepBoxKeyDown(keys); });
     }
-    void demoButtonClicked(DemoButton button) override
+    void buttonClicked(ButtonId button) override
     {
-        run([&] { game_.demoButtonClicked(button); });
+        run([&] { game_.buttonClicked(button); });
     }
 
 private:
@@ -223,10 +223,10 @@ private:
         QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(item).center());
     }
 
-    DemoControlWindow* controlWindow()
+    FormWindow* controlWindow()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* control = qobject_cast<DemoControlWindow*>(w); control && control->isVisible())
+            if (auto* control = qobject_cast<FormWindow*>(w); control && control->isVisible())
                 return control;
         return nullptr;
     }
@@ -235,8 +235,8 @@ private:
     {
         if (app_.player().state() != DemoState::Paused)
             return;
-        if (DemoControlWindow* control = controlWindow())
-            control->button(chance(70) ? DemoButton::PauseContinue : DemoButton::Stop)->click();
+        if (FormWindow* control = controlWindow())
+            control->button(chance(70) ? ButtonId::PauseContinue : ButtonId::Stop)->click();
     }
 
     void deliverOne()
@@ -252,9 +252,9 @@ private:
         case 4:
         case 5: QTest::mouseMove(window()->windowHandle(), randomPoint()); break;
         case 6: {
-            DemoControlWindow* control = controlWindow();
+            FormWindow* control = controlWindow();
             if (control)
-                control->button(chance(65) ? DemoButton::PauseContinue : DemoButton::Stop)->click();
+                control->button(chance(65) ? ButtonId::PauseContinue : ButtonId::Stop)->click();
             break;
         }
         case 7:

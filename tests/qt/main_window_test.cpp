@@ -25,8 +25,9 @@
 #include <string_view>
 
 #include "app/application.h"
+#include "demo/builtin_solutions.h"
 #include "engine/engine_texts.h"
-#include "platform/qt/demo_control_window.h"
+#include "platform/qt/form_window.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/popup_menu.h"
 #include "platform/qt/qt_toolkit.h"
@@ -611,11 +612,11 @@ void MainWindowTest::exitButtonEndsADemonstration()
         if (lineCount(tk().stepText()) < 2)
             return;
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* control = qobject_cast<DemoControlWindow*>(w);
+            auto* control = qobject_cast<FormWindow*>(w);
             if (control && control->isVisible()) {
                 ++exitClicks;
                 poll.stop();
-                QTest::mouseClick(control->button(DemoButton::ExitProgram), Qt::LeftButton);
+                QTest::mouseClick(control->button(ButtonId::ExitProgram), Qt::LeftButton);
                 return;
             }
         }
@@ -625,18 +626,18 @@ void MainWindowTest::exitButtonEndsADemonstration()
         QGuiApplication::clipboard()->setText(QStringLiteral("01,91\n91,11\n91,12\n91,13\n91,14\n"));
         QTest::keyClick(stepBoxEditor(), Qt::Key_B, Qt::ControlModifier);
     } else {
-        session_->app.runMenuCommand(MenuId::Solution1);
+        session_->app.runMenuCommand(solutionMenuItem(1));
     }
 
     QCOMPARE(exitClicks, 1);
     QVERIFY(tk().quitRequested());
     QVERIFY(!window().isVisible());
     for (QWidget* w : QApplication::topLevelWidgets())
-        QVERIFY(!qobject_cast<DemoControlWindow*>(w) || w->isHidden());
+        QVERIFY(!qobject_cast<FormWindow*>(w) || w->isHidden());
     QVERIFY(tk().findControls(tk().mainWindow(), 1, 100).empty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::topLevelWidgets())
-        QVERIFY(!qobject_cast<DemoControlWindow*>(w));
+        QVERIFY(!qobject_cast<FormWindow*>(w));
 }
 
 void MainWindowTest::ctrlBReplaysTheClipboard_data()

@@ -23,7 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/demo_control_window.h"
+#include "demo/builtin_solutions.h"
+#include "demo/control_window_form.h"
+#include "platform/qt/form_window.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/popup_menu.h"
 #include "platform/qt/qt_toolkit.h"
@@ -55,7 +57,7 @@ public:
     };
     std::vector<Seen> seen;
     std::function<void(Ref)> onTileLeft;
-    std::function<void(DemoButton)> onButton;
+    std::function<void(ButtonId)> onButton;
 
     void tileLeftReleased(TileRef tile) override
     {
@@ -69,7 +71,7 @@ public:
     void windowRightReleased() override { note("window right", {}); }
     void trayEvent(TrayAction action) override { note("tray", {}, static_cast<int>(action)); }
     void stepBoxKeyDown(KeyCombination keys) override { note("key", {}, static_cast<int>(keys)); }
-    void demoButtonClicked(DemoButton button) override
+    void buttonClicked(ButtonId button) override
     {
         note("button", {}, static_cast<int>(button));
         if (onButton)
@@ -117,7 +119,7 @@ const std::vector<MenuEntry> kEntries{
     {MenuId::Separator, 1, "-"},
     {MenuId::QuietMode, 1, "安静模式"},
     {MenuId::Solutions, 1, "成功走法"},
-    {MenuId::Solution1, 2, "1、第一种"},
+    {solutionMenuItem(1), 2, "1、第一种"},
     {MenuId::Separator, 2, "-"},
     {MenuId::MyStepsHelp, 2, "演示我的步骤..."},
     {MenuId::Separator, 1, "-"},
@@ -339,7 +341,7 @@ void QtToolkitTest::alwaysOnTopKeepsPlaceAndVisibility()
 void QtToolkitTest::controlWindowForm()
 {
     QtToolkit tk;
-    const Ref window = tk.createWindow(Form::DemoControl);
+    const Ref window = tk.createWindow(kalvenor::controlWindowForm());
     QVERIFY(tk.exists(window));
     QVERIFY(!tk.visible(window));
     QWidget* w = tk.widget(window);
@@ -353,17 +355,17 @@ void QtToolkitTest::controlWindowForm()
     QCOMPARE(tk.caption(window), std::string());
 
     const struct {
-        DemoButton which;
+        ButtonId which;
         const char* caption;
         Rect rect;
     } buttons[] = {
-        {DemoButton::Stop, "终止演示", {8, 8, 96, 24}},
-        {DemoButton::PauseContinue, "暂停演示", {112, 8, 96, 24}},
-        {DemoButton::ExitProgram, "退出程序", {216, 8, 112, 24}},
+        {ButtonId::Stop, "终止演示", {8, 8, 96, 24}},
+        {ButtonId::PauseContinue, "暂停演示", {112, 8, 96, 24}},
+        {ButtonId::ExitProgram, "退出程序", {216, 8, 112, 24}},
     };
     std::set<std::uint32_t> ids;
     for (const auto& b : buttons) {
-        const Ref ref = tk.demoButton(window, b.which);
+        const Ref ref = tk.windowButton(window, b.which);
         QCOMPARE(ref.window, window.window);
         ids.insert(ref.control);
         QCOMPARE(tk.caption(ref), std::string(b.caption));
@@ -374,20 +376,20 @@ void QtToolkitTest::controlWindowForm()
     }
     QCOMPARE(ids.size(), std::size_t(3));
 
-    const Ref pause = tk.demoButton(window, DemoButton::PauseContinue);
+    const Ref pause = tk.windowButton(window, ButtonId::PauseContinue);
     tk.setCaption(pause, "继续演示");
     QCOMPARE(qobject_cast<QPushButton*>(tk.widget(pause))->text(), QStringLiteral("继续演示"));
 
     tk.destroy(window);
     QVERIFY(!tk.exists(window));
     QVERIFY(!tk.exists(pause));
-    QCOMPARE(tk.demoButton(window, DemoButton::Stop), Ref{});
+    QCOMPARE(tk.windowButton(window, ButtonId::Stop), Ref{});
 }
 
 void QtToolkitTest::controlWindowRefusesToClose()
 {
     QtToolkit tk;
-    const Ref window = tk.createWindow(Form::DemoControl);
+    const Ref window = tk.createWindow(kalvenor::controlWindowForm());
     tk.setVisible(window, true);
     QWidget* w = tk.widget(window);
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -402,18 +404,18 @@ void QtToolkitTest::controlWindowButtonsDispatch()
 {
     QtToolkit tk;
     Recorder recorder(tk);
-    const Ref window = tk.createWindow(Form::DemoControl);
+    const Ref window = tk.createWindow(kalvenor::controlWindowForm());
     tk.setVisible(window, true);
     // The exit button destroys MainWindow (and so its own window) from
     // inside its click.
-    recorder.onButton = [&](DemoButton which) {
-        if (which == DemoButton::ExitProgram)
+    recorder.onButton = [&](ButtonId which) {
+        if (which == ButtonId::ExitProgram)
             tk.destroy(tk.mainWindow());
     };
     QPointer<QWidget> windowWidget = tk.widget(window);
     std::vector<Ref> buttons;
-    for (DemoButton which : {DemoButton::Stop, DemoButton::PauseContinue, DemoButton::ExitProgram})
-        buttons.push_back(tk.demoButton(window, which));
+    for (ButtonId which : {ButtonId::Stop, ButtonId::PauseContinue, ButtonId::ExitProgram})
+        buttons.push_back(tk.windowButton(window, which));
     for (Ref button : buttons)
         QTest::mouseClick(tk.widget(button), Qt::LeftButton);
 

@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "engine/board.h"
 #include "platform/leading_integer.h"
+#include "ui/menu_items.h"
 #include "ui/tile_effects.h"
 
 namespace kalvenor::testing {

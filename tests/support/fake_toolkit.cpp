@@ -23,7 +23,7 @@ FakeToolkit::FakeToolkit()
     };
     onPopupMenu = [this](const std::vector<MenuEntry>&, Point) {
         if (picks_.empty())
-            return MenuId::None;
+            return MenuId{};
         const MenuId item = picks_.front();
         picks_.pop_front();
         return item;

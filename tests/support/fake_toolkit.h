@@ -25,7 +25,7 @@ public:
     {
         answers_.push_back({answer, std::move(whileOpen)});
     }
-    // Picks for the coming popup menus, in order; MenuId::None when they run out.
+    // Picks for the coming popup menus, in order; MenuId{} when they run out.
     void queueMenuPick(MenuId item) { picks_.push_back(item); }
 
     // Runs inside every clipboard read, as the events handled while a slow

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/board.h"
+#include "ui/menu_items.h"
 #include "ui/pause.h"
 #include "ui/tile_effects.h"
 #include "ui/ui_texts.h"
@@ -169,6 +170,11 @@ void RecordingHooks::clearingFlash(TileRef first, std::string_view text, TileRef
 void RecordingHooks::showPopupMenu()
 {
     record("popup");
+}
+
+void RecordingHooks::offerSettle(bool offered)
+{
+    tk_.setMenuDisabled(MenuId::Settle, !offered);
 }
 
 void RecordingHooks::showResting(TileRef tile, bool resting)

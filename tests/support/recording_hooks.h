@@ -72,6 +72,8 @@ public:
     void animateSwap() override;
     void clearingFlash(TileRef first, std::string_view text, TileRef second, bool both) override;
     void showPopupMenu() override;
+    // Not in calls(): sets the settle item's disabled flag as the window does.
+    void offerSettle(bool offered) override;
     void runWindowSetUp() override;
     // Not in calls(): tile 100's rests, "100:on" and "100:off", in order.
     void showResting(TileRef tile, bool resting) override;

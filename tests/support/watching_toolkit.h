@@ -15,7 +15,7 @@ namespace kalvenor::testing {
 template <typename Base>
 class WatchingToolkit : public Base {
 public:
-    Ref createWindow(Form form) override
+    Ref createWindow(const WindowForm& form) override
     {
         const Ref window = Base::createWindow(form);
         windowsCreated.push_back(window);

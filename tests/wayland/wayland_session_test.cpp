@@ -25,6 +25,7 @@
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/settings_store.h"
 #include "platform/qt/tile_widget.h"
+#include "ui/menu_items.h"
 #include "ui/ui_texts.h"
 
 using namespace kalvenor;

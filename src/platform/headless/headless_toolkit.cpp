@@ -87,7 +87,7 @@ bool HeadlessToolkit::exists(Ref ref) const
 void HeadlessToolkit::destroyWindow(std::uint32_t window)
 {
     controls_.eraseWindow(window);
-    demoButtons_.erase(window);
+    windowButtons_.erase(window);
 }
 
 void HeadlessToolkit::destroy(Ref ref)
@@ -254,40 +254,35 @@ void HeadlessToolkit::setAlwaysOnTop(Ref window, bool onTop)
         c->alwaysOnTop = onTop;
 }
 
-Ref HeadlessToolkit::createWindow(Form form)
+Ref HeadlessToolkit::createWindow(const WindowForm& form)
 {
-    (void)form;  // one form: the demonstration's control window
     if (quit_)
         return {};
     Control window;
     window.kind = Kind::Window;
-    window.rect = {0, 0, 343, 63};
+    window.caption = form.title;
+    window.rect = {0, 0, form.outerSize.width, form.outerSize.height};
     window.visible = false;
     const Ref ref = addWindow(window);
-    const struct {
-        const char* caption;
-        Rect rect;
-    } buttons[] = {
-        {"终止演示", {8, 8, 96, 24}},
-        {"暂停演示", {112, 8, 96, 24}},
-        {"退出程序", {216, 8, 112, 24}},
-    };
-    for (const auto& b : buttons) {
+    for (const ButtonForm& b : form.buttons) {
         Control button;
         button.kind = Kind::Button;
         button.caption = b.caption;
-        button.rect = b.rect;
-        demoButtons_[ref.window].push_back(addControl(ref.window, button));
+        button.rect = b.place;
+        windowButtons_[ref.window].push_back({b.id, addControl(ref.window, button)});
     }
     return ref;
 }
 
-Ref HeadlessToolkit::demoButton(Ref window, DemoButton button) const
+Ref HeadlessToolkit::windowButton(Ref window, ButtonId id) const
 {
-    auto it = demoButtons_.find(window.window);
-    if (window.control != 0 || it == demoButtons_.end())
+    auto it = windowButtons_.find(window.window);
+    if (window.control != 0 || it == windowButtons_.end())
         return {};
-    return it->second[static_cast<std::size_t>(button)];
+    for (const auto& [buttonId, button] : it->second)
+        if (buttonId == id)
+            return button;
+    return {};
 }
 
 std::string HeadlessToolkit::stepText() const
@@ -322,13 +317,13 @@ MessageAnswer HeadlessToolkit::answerMessageBox(std::string_view, MessageButtons
 MenuId HeadlessToolkit::popupMenu(const std::vector<MenuEntry>& entries, Point at)
 {
     if (quit_)
-        return MenuId::None;
+        return MenuId{};
     return menus_.answerFor(pickFromPopup(entries, at));
 }
 
 MenuId HeadlessToolkit::pickFromPopup(const std::vector<MenuEntry>&, Point)
 {
-    return MenuId::None;
+    return MenuId{};
 }
 
 bool HeadlessToolkit::menuChecked(MenuId item) const

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/event_queue.h"
@@ -113,8 +114,8 @@ public:
     bool alwaysOnTop(Ref window) const override;
     void setAlwaysOnTop(Ref window, bool onTop) override;
 
-    Ref createWindow(Form form) override;
-    Ref demoButton(Ref window, DemoButton button) const override;
+    Ref createWindow(const WindowForm& form) override;
+    Ref windowButton(Ref window, ButtonId id) const override;
 
     std::string stepText() const override;
     void setStepText(std::string_view text) override;
@@ -163,7 +164,7 @@ private:
     Ref main_;
     Ref template_;
     Ref stepBox_;
-    std::unordered_map<std::uint32_t, std::vector<Ref>> demoButtons_;
+    std::unordered_map<std::uint32_t, std::vector<std::pair<ButtonId, Ref>>> windowButtons_;
 
     Size frame_{6, 25};
     Size screen_{1024, 768};

@@ -56,10 +56,10 @@ MenuId PopupMenu::run(const QPoint& at)
 {
     QAction* picked = exec(at);
     if (!picked)
-        return MenuId::None;
+        return MenuId{};
     bool isItem = false;
     const int id = picked->data().toInt(&isItem);
-    return isItem ? static_cast<MenuId>(id) : MenuId::None;
+    return isItem ? static_cast<MenuId>(id) : MenuId{};
 }
 
 QAction* PopupMenu::action(MenuId item) const

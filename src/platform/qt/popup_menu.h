@@ -23,7 +23,7 @@ public:
     PopupMenu(const std::vector<MenuEntry>& entries, const ItemFlag& checked, const ItemFlag& disabled);
 
     // Shows the menu with its top-left corner at `at` (screen pixels) and
-    // waits: the item picked, or MenuId::None when the menu was dismissed.
+    // waits: the item picked, or MenuId{} when the menu was dismissed.
     MenuId run(const QPoint& at);
 
     // The action of an item (for a submenu, the action that opens it).

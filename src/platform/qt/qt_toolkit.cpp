@@ -17,7 +17,7 @@
 #include "platform/qt/address_opener.h"
 #include "platform/qt/chinese_translations.h"
 #include "platform/qt/clipboard_text.h"
-#include "platform/qt/demo_control_window.h"
+#include "platform/qt/form_window.h"
 #include "platform/qt/heap_trim.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/message_box.h"
@@ -39,7 +39,6 @@ namespace {
 // minimised).
 constexpr int kLatestTrayMs = 1000;
 
-constexpr DemoButton kDemoButtons[] = {DemoButton::Stop, DemoButton::PauseContinue, DemoButton::ExitProgram};
 
 Rect toRect(const QRect& r)
 {
@@ -192,7 +191,7 @@ void QtToolkit::destroySecondWindow(std::uint32_t window)
 {
     QWidget* windowWidget = widget(Ref{window, 0});
     entries_.eraseWindow(window);
-    demoButtons_.erase(window);
+    windowButtons_.erase(window);
     dispatcher_.dispose(windowWidget);
 }
 
@@ -443,32 +442,32 @@ void QtToolkit::setAlwaysOnTop(Ref window, bool onTop)
 
 // ---- Second windows -------------------------------------------------------------------
 
-Ref QtToolkit::createWindow(Form form)
+Ref QtToolkit::createWindow(const WindowForm& form)
 {
-    (void)form;  // one form: the demonstration's control window
     if (quit_)
         return {};
-    auto* window = new DemoControlWindow(mainWidget_.get());
+    auto* window = new FormWindow(form, mainWidget_.get());
     const Ref ref = addWindow(window);
-    std::vector<Ref> buttons;
-    for (DemoButton which : kDemoButtons)
-        buttons.push_back(addControl(ref.window, window->button(which)));
-    demoButtons_[ref.window] = buttons;
-    QObject::connect(
-        window, &DemoControlWindow::buttonClicked, window, [this, window, buttons](DemoButton which) {
-            dispatch(window->button(which),
-                     buttons[static_cast<std::size_t>(which)],
-                     [which](ToolkitEvents& e) { e.demoButtonClicked(which); });
+    std::vector<std::pair<ButtonId, Ref>>& buttons = windowButtons_[ref.window];
+    for (const auto& [id, button] : window->buttons()) {
+        const Ref buttonRef = addControl(ref.window, button);
+        buttons.emplace_back(id, buttonRef);
+        QObject::connect(button, &QPushButton::clicked, window, [this, button, buttonRef, id] {
+            dispatch(button, buttonRef, [id](ToolkitEvents& e) { e.buttonClicked(id); });
         });
+    }
     return ref;
 }
 
-Ref QtToolkit::demoButton(Ref window, DemoButton button) const
+Ref QtToolkit::windowButton(Ref window, ButtonId id) const
 {
-    const auto it = demoButtons_.find(window.window);
-    if (!isWindow(window) || it == demoButtons_.end())
+    const auto it = windowButtons_.find(window.window);
+    if (!isWindow(window) || it == windowButtons_.end())
         return {};
-    return it->second[static_cast<std::size_t>(button)];
+    for (const auto& [buttonId, button] : it->second)
+        if (buttonId == id)
+            return button;
+    return {};
 }
 
 // ---- The step box -----------------------------------------------------------------------
@@ -507,7 +506,7 @@ MessageAnswer QtToolkit::messageBox(std::string_view text, MessageButtons button
 MenuId QtToolkit::popupMenu(const std::vector<MenuEntry>& entries, Point at)
 {
     if (quit_)
-        return MenuId::None;
+        return MenuId{};
     PopupMenu menu(
         entries,
         [this](MenuId item) { return menuChecked(item); },
@@ -516,7 +515,7 @@ MenuId QtToolkit::popupMenu(const std::vector<MenuEntry>& entries, Point at)
     const MenuId picked = menu.run(QPoint(at.x, at.y));
     std::erase_if(openDialogs_, [&menu](const QPointer<QWidget>& d) { return !d || d == &menu; });
     if (quit_)
-        return MenuId::None;
+        return MenuId{};
     return menus_.answerFor(picked);
 }
 

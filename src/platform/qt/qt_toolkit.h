@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/menu_flags.h"
@@ -99,8 +100,8 @@ public:
     bool alwaysOnTop(Ref window) const override;
     void setAlwaysOnTop(Ref window, bool onTop) override;
 
-    Ref createWindow(Form form) override;
-    Ref demoButton(Ref window, DemoButton button) const override;
+    Ref createWindow(const WindowForm& form) override;
+    Ref windowButton(Ref window, ButtonId id) const override;
 
     std::string stepText() const override;
     void setStepText(std::string_view text) override;
@@ -170,7 +171,7 @@ private:
     Ref main_;
     Ref template_;
     Ref stepBox_;
-    std::unordered_map<std::uint32_t, std::vector<Ref>> demoButtons_;
+    std::unordered_map<std::uint32_t, std::vector<std::pair<ButtonId, Ref>>> windowButtons_;
 
     EventDispatch dispatcher_;
     // Message boxes and menus waiting for an answer, innermost last.
