@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/control_window_form.h"
 #include "platform/headless/headless_toolkit.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/popup_menu.h"
@@ -37,6 +38,7 @@
 #include "platform/text_codec.h"
 #include "support/recording_toolkit.h"
 #include "support/toolkit_printing.h"
+#include "ui/menu_items.h"
 #include "ui/pause.h"
 
 namespace kalvenor {
@@ -50,7 +52,7 @@ struct GameParts {
     static Ref newTile(Toolkit& tk) { return tk.copyControl(tk.tileTemplate()); }
     static Ref tileTemplate(Toolkit& tk) { return tk.tileTemplate(); }
     static Ref stepBox(Toolkit& tk) { return tk.stepBox(); }
-    static Ref newSecondWindow(Toolkit& tk) { return tk.createWindow(Form::DemoControl); }
+    static Ref newSecondWindow(Toolkit& tk) { return tk.createWindow(controlWindowForm()); }
     // Distinct items of the popup menu, 1, 2, 3...
     static MenuId item(int n) { return static_cast<MenuId>(n); }
     static MenuId separator() { return MenuId::Separator; }
@@ -103,7 +105,7 @@ public:
     void windowRightReleased() override {}
     void trayEvent(TrayAction) override {}
     void stepBoxKeyDown(KeyCombination) override {}
-    void demoButtonClicked(DemoButton) override {}
+    void buttonClicked(ButtonId) override {}
 
 private:
     Toolkit& tk_;
