@@ -34,7 +34,7 @@ MenuId RecordingToolkit::popupMenu(const std::vector<MenuEntry>& entries, Point 
 
 MenuId RecordingToolkit::pickFromPopup(const std::vector<MenuEntry>& entries, Point at)
 {
-    return onPopupMenu ? onPopupMenu(entries, at) : MenuId::None;
+    return onPopupMenu ? onPopupMenu(entries, at) : MenuId{};
 }
 
 void RecordingToolkit::deadRefTouched(const char* operation, Ref ref) const

@@ -39,7 +39,6 @@ namespace {
 // minimised).
 constexpr int kLatestTrayMs = 1000;
 
-
 Rect toRect(const QRect& r)
 {
     return {r.x(), r.y(), r.width(), r.height()};
