@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTimer>
 
 #include "platform/qt/tile_widget.h"
@@ -66,6 +67,16 @@ const QIcon& MainWindowWidget::icon()
     return icon_;
 }
 
+void MainWindowWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Right after the window appears, before its first frame: under a window
+    // manager, an icon set once the frame is up left the strip the window
+    // gains at its first placement undrawn.
+    if (icon_.isNull())
+        QTimer::singleShot(0, this, [this] { icon(); });
+}
+
 bool MainWindowWidget::isFreeSurface(const QPoint& pos) const
 {
     QWidget* child = childAt(pos);
@@ -87,7 +98,6 @@ void MainWindowWidget::paintEvent(QPaintEvent*)
         firstFramePending_ = true;
         QTimer::singleShot(0, this, [this] {
             firstFrameShown_ = true;
-            icon();
             emit firstFrameShown();
         });
     }

@@ -11,6 +11,7 @@
 class QCloseEvent;
 class QMouseEvent;
 class QPaintEvent;
+class QShowEvent;
 
 namespace kalvenor {
 
@@ -25,8 +26,8 @@ class MainWindowWidget : public QWidget {
 public:
     MainWindowWidget();
 
-    // The window's icon, loaded on first use, after the window's first
-    // frame.
+    // The window's icon, loaded on first use, right after the window first
+    // shows.
     const QIcon& icon();
     // True once the window's first frame is on the screen.
     bool hasShownFirstFrame() const { return firstFrameShown_; }
@@ -41,10 +42,11 @@ signals:
     // controls has the focus.
     void closeRequested();
     // Once, right after the window's first frame is on the screen: what the
-    // player does not see at once (the icons) is made then.
+    // player does not see at once (the notification-area icon) is made then.
     void firstFrameShown();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
