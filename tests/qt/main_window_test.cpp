@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QMenu>
 #include <QMessageBox>
@@ -171,6 +172,7 @@ private slots:
     void stepBoxNeverWrapsALine();
     void qtsOwnTextsAreChinese();
     void boardScreenshot();
+    void lateSizeFromTheWindowManagerLeavesNoTileUndrawn();
 
 private:
     QtToolkit& tk() { return session_->tk; }
@@ -728,6 +730,35 @@ void MainWindowTest::boardScreenshot()
     // again once the mouse has left it).
     const int inset = frameWidth(tk().border(tile(1)));
     QCOMPARE(QColor(shot.pixel(inset, 10)), QColor(0, 0, 255));
+}
+
+// A window manager busy at the start can report the form's size after the
+// set-up has fitted the window, then the fitted size: Qt gives the window
+// each size in turn. Whatever the window drew at the form's size, the tiles
+// below the form's bottom edge must be drawn once the fitted size is back.
+void MainWindowTest::lateSizeFromTheWindowManagerLeavesNoTileUndrawn()
+{
+    QWindow* native = window().windowHandle();
+    native->resize(627, 424);
+    QTRY_COMPARE(window().size(), QSize(627, 424));
+    // The board changes while the window has the form's size.
+    tk().setVisible(tile(1), false);
+    tk().setVisible(tile(1), true);
+    QCoreApplication::processEvents();
+    native->resize(564, 500);
+    QTRY_COMPARE(window().size(), QSize(564, 500));
+    window().update();
+    QCoreApplication::processEvents();
+
+    // What the window system shows is what the window's buffer holds.
+    const auto* shown = dynamic_cast<const QImage*>(window().backingStore()->paintDevice());
+    QVERIFY(shown);
+    const Rect last = tk().geometry(tile(100));
+    QVERIFY(last.top >= 424);
+    // The tile's gradient runs yellow at its left edge; the window is white.
+    QCOMPARE(QColor(shown->pixel(last.left + 2, last.top + last.height / 2)).name(),
+             QColor(window().grab().toImage().pixel(last.left + 2, last.top + last.height / 2)).name());
+    QVERIFY(QColor(shown->pixel(last.left + 2, last.top + last.height / 2)) != QColor(Qt::white));
 }
 
 QTEST_MAIN(MainWindowTest)

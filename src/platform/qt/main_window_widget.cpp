@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
@@ -70,9 +71,8 @@ const QIcon& MainWindowWidget::icon()
 void MainWindowWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // Right after the window appears, before its first frame: under a window
-    // manager, an icon set once the frame is up left the strip the window
-    // gains at its first placement undrawn.
+    // Right after the window appears, so that its title bar shows the icon
+    // from the first frame on.
     if (icon_.isNull())
         QTimer::singleShot(0, this, [this] { icon(); });
 }
@@ -101,6 +101,26 @@ void MainWindowWidget::paintEvent(QPaintEvent*)
             emit firstFrameShown();
         });
     }
+}
+
+void MainWindowWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    forgetWhereTheTilesCover();
+}
+
+// Qt keeps, per window, the region its opaque children (the tiles) cover, cut
+// to the window's size when it was worked out, and a size the window system
+// gives the window does not renew it. A window manager busy at the start
+// reports the form's size after the set-up has fitted the window, then the
+// fitted one: the region kept at the form's size ends at its bottom edge, and
+// the tiles below it were never drawn again. Changing whether the window
+// paints all of itself makes Qt work the region out anew.
+void MainWindowWidget::forgetWhereTheTilesCover()
+{
+    const bool opaque = testAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_OpaquePaintEvent, !opaque);
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 void MainWindowWidget::mousePressEvent(QMouseEvent* event)

@@ -11,6 +11,7 @@
 class QCloseEvent;
 class QMouseEvent;
 class QPaintEvent;
+class QResizeEvent;
 class QShowEvent;
 
 namespace kalvenor {
@@ -48,11 +49,14 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void forgetWhereTheTilesCover();
+
     QIcon icon_;
     bool firstFrameShown_ = false;
     bool firstFramePending_ = false;
