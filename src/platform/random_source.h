@@ -15,7 +15,7 @@ public:
     int between(int lo, int hi);
 
 private:
-    std::mt19937 generator_;
+    std::mt19937_64 generator_;
     std::uint64_t reseeds_ = 0;
 };
 
