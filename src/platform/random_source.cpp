@@ -15,13 +15,17 @@ void RandomSource::reseed(std::int64_t clockMs)
     constexpr int kClockBits = 40;
     constexpr std::uint64_t kClockMask = (std::uint64_t{1} << kClockBits) - 1;
     const std::uint64_t clock = static_cast<std::uint64_t>(clockMs) & kClockMask;
-    generator_.seed((reseeds_ << kClockBits) | clock);
+    unusedSeed_ = (reseeds_ << kClockBits) | clock;
 }
 
 int RandomSource::between(int lo, int hi)
 {
     if (hi < lo)
         std::swap(lo, hi);
+    if (unusedSeed_) {
+        generator_.seed(*unusedSeed_);
+        unusedSeed_.reset();
+    }
     return std::uniform_int_distribution<int>(lo, hi)(generator_);
 }
 
