@@ -299,6 +299,16 @@ TEST(TextCodecTest, CharactersGbkCannotHoldBecomeQuestionMarks)
     EXPECT_TRUE(lossy);
 }
 
+// Half a character at the end of one text stays with it: the next text
+// decodes as if it came first ("\x81" then "A" would make one character).
+TEST(TextCodecTest, EveryTextDecodesAfresh)
+{
+    const std::string endsInHalf = gbkToUtf8("1,91\x81");
+    EXPECT_EQ(gbkToUtf8("A5,5"), "A5,5");
+    EXPECT_EQ(gbkToUtf8("1,91\x81"), endsInHalf);
+    EXPECT_EQ(gbkToUtf8("\xC4\xE3"), "\xE4\xBD\xA0");
+}
+
 // ---- The settings store -------------------------------------------------------------------
 
 struct StoreCase : testing::NamedRow {

@@ -83,6 +83,28 @@ TEST(RandomSourceTest, EqualClockReadingsGiveEqualDraws)
     EXPECT_EQ(drawsOne, drawsOther);
 }
 
+// A reseed that nothing draws from still counts: the draws after the next
+// one are those of a source that drew in between, and not those of the
+// earlier seed.
+TEST(RandomSourceTest, ReseedsNotDrawnFromStillCount)
+{
+    RandomSource drawing;
+    RandomSource idle;
+    for (int i = 0; i < 2; ++i) {
+        drawing.reseed(1'000'000);
+        fingerprint(drawing);
+        idle.reseed(1'000'000);
+    }
+    drawing.reseed(1'000'000);
+    idle.reseed(1'000'000);
+    const std::pair<int, int> afterThird = fingerprint(idle);
+    EXPECT_EQ(afterThird, fingerprint(drawing));
+
+    RandomSource once;
+    once.reseed(1'000'000);
+    EXPECT_NE(fingerprint(once), afterThird);
+}
+
 struct Range {
     int lo;
     int hi;

@@ -115,8 +115,7 @@ std::vector<Ref> HeadlessToolkit::findControls(Ref window, int lo, int hi) const
     if (window.control != 0 || !find(window))
         return {};
     return controls_.controlsWhere(window.window, [lo, hi](const Control& control) {
-        const int value = leadingInteger(control.tag);
-        return value >= lo && value <= hi;
+        return control.tagValue >= lo && control.tagValue <= hi;
     });
 }
 
@@ -140,8 +139,10 @@ std::string HeadlessToolkit::tag(Ref ref) const
 
 void HeadlessToolkit::setTag(Ref ref, std::string_view text)
 {
-    if (Control* c = live(ref, "setTag"))
+    if (Control* c = live(ref, "setTag")) {
         c->tag = std::string(text);
+        c->tagValue = leadingInteger(text);
+    }
 }
 
 Rect HeadlessToolkit::geometry(Ref ref) const

@@ -30,6 +30,7 @@ public:
         Kind kind = Kind::Label;
         std::string caption;
         std::string tag;
+        int tagValue = 0;  // the tag read as an integer, kept with it
         Rect rect;
         bool visible = true;
         bool enabled = true;

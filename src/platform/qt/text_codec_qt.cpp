@@ -10,9 +10,14 @@
 
 namespace kalvenor {
 
+// Opening a GBK converter costs more than decoding a step line, and the
+// replay decodes every line: each thread keeps one decoder. It starts every
+// text afresh, as a new decoder would: half a character left at the end of one
+// text is dropped, never joined to the next.
 std::string gbkToUtf8(std::string_view gbk)
 {
-    QStringDecoder decoder("GBK");
+    thread_local QStringDecoder decoder("GBK");
+    decoder.resetState();
     return toStdString(decoder(QByteArrayView(gbk.data(), qsizetype(gbk.size()))));
 }
 
