@@ -20,6 +20,7 @@
 #include "demo/builtin_solutions.h"
 #include "demo/step_script.h"
 #include "solver/legal_steps.h"
+#include "solver/plan_walk.h"
 #include "solver/search.h"
 #include "support/hard_position.h"
 
@@ -274,6 +275,66 @@ TEST(SolverSearchTest, AgreesWithPlainSearchOnSmallEndgames)
     std::cout << wins << " small endgames won, " << nones << " without a win\n";
 }
 
+// Random clearing play from the fresh board, `length` steps at most, never
+// a step after which no win can follow at a glance.
+std::vector<Step> randomClearingSteps(std::mt19937& random, int length)
+{
+    Position position = Position::fresh();
+    std::vector<Step> played;
+    solver::StepList steps;
+    for (int i = 0; i < length; ++i) {
+        solver::legalSteps(position, steps);
+        std::vector<Step> fine;
+        for (const Step step : steps.clearing) {
+            Position child = position;
+            child.play(step);
+            if (!child.won() && !solver::hopeless(child))
+                fine.push_back(step);
+        }
+        if (fine.empty())
+            break;
+        played.push_back(fine[random() % fine.size()]);
+        position.play(played.back());
+    }
+    return played;
+}
+
+// The plan's walk, which brings tiles into line by swap-only steps of its
+// own choosing: its wins are wins by hand and in the game's replay, the
+// game so far and the walk played as one list; from positions deep and
+// shallow in a game.
+TEST(PlanWalkTest, WinsReplayToVictoryAfterTheGameSoFar)
+{
+    std::mt19937 random(20261214);
+    int won = 0;
+    int swapOnly = 0;
+    for (int i = 0; i < 8; ++i) {
+        const std::vector<Step> played = randomClearingSteps(random, 20 + 5 * i);
+        Position start = Position::fresh();
+        for (const Step step : played)
+            start.play(step);
+        solver::ValuePlan plan;
+        const solver::PlanWalk::Options options;
+        solver::PlanWalk walk(plan, options);
+        const bool found =
+            walk.run(start, solver::PlanWalk::Bounds{std::chrono::steady_clock::now() + 60s, nullptr, 20000});
+        if (!found)
+            continue;
+        ++won;
+        std::vector<Step> whole = played;
+        whole.insert(whole.end(), walk.path().begin(), walk.path().end());
+        EXPECT_TRUE(playableByHand(start, walk.path())) << "game " << i;
+        EXPECT_TRUE(replaysToVictory(scriptOf(whole))) << "game " << i;
+        Position replayed = start;
+        for (const Step step : walk.path())
+            swapOnly += replayed.play(step) == solver::StepEffect::SwapOnly ? 1 : 0;
+    }
+    // Some of these it wins, and not by clearing at every step alone.
+    EXPECT_GE(won, 1);
+    EXPECT_GT(swapOnly, 0);
+    std::cout << "the walk won " << won << " of 8 games, with " << swapOnly << " swap-only steps\n";
+}
+
 TEST(SolverSearchTest, TimeLimitAnswersUnknown)
 {
     const auto began = std::chrono::steady_clock::now();
@@ -304,6 +365,28 @@ TEST(SolverSearchTest, CancelFromAnotherThreadEndsTheSearch)
     worker.join();
     EXPECT_EQ(result.verdict, Verdict::Unknown);
     EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+}
+
+// The same while the plan's walk runs: it starts at once here.
+TEST(SolverSearchTest, CancelDuringThePlansWalkEndsTheSearch)
+{
+    const Position start = hardPosition();
+    solver::SearchOptions options;
+    options.walkFrom = 0;
+    options.walkShare = 50;
+    std::atomic<bool> cancel{false};
+    solver::SearchResult result;
+    const auto began = std::chrono::steady_clock::now();
+    std::thread worker([&] { result = solver::solve(start, SearchLimits{60s, &cancel}, options); });
+    std::this_thread::sleep_for(100ms);
+    cancel = true;
+    worker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+    // A walk may have won before the flag came, never proved anything.
+    EXPECT_NE(result.verdict, Verdict::None);
+    if (result.verdict == Verdict::Win) {
+        EXPECT_TRUE(playableByHand(start, result.steps));
+    }
 }
 
 }  // namespace

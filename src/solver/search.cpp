@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "solver/legal_steps.h"
+#include "solver/plan_walk.h"
 #include "solver/value_plan.h"
 #include "solver/visited_table.h"
 
@@ -70,6 +71,12 @@ public:
     }
 
     bool stopped() const { return stopped_; }
+    // Goes on after a stop for the time, till the new deadline.
+    void resumeUntil(Clock::time_point deadline)
+    {
+        deadline_ = deadline;
+        stopped_ = false;
+    }
     bool heldBack() const { return heldBack_; }
     bool limited() const { return limited_; }
     std::uint64_t nodes() const { return nodes_; }
@@ -407,6 +414,26 @@ int countSwapOnly(Position position, const std::vector<Step>& steps)
     return count;
 }
 
+// The plan's walk till `deadline`: a win it finds is the answer.
+bool walkThePlan(const Position& start,
+                 const SearchLimits& limits,
+                 Clock::time_point deadline,
+                 const PlanWalk::Options& options,
+                 SearchResult& result)
+{
+    ValuePlan plan;
+    PlanWalk walk(plan, options);
+    const bool won = walk.run(start, PlanWalk::Bounds{deadline, limits.cancel, limits.nodeLimit});
+    result.nodes += walk.nodes();
+    result.mostCleared = std::max(result.mostCleared, walk.mostCleared());
+    if (!won)
+        return false;
+    result.verdict = Verdict::Win;
+    result.steps = walk.path();
+    result.swapOnlySteps = countSwapOnly(start, result.steps);
+    return true;
+}
+
 }  // namespace
 
 bool hopeless(const Position& position)
@@ -438,52 +465,98 @@ bool hopeless(const Position& position)
     return stuck;
 }
 
+namespace {
+
+// The depth-first attempts in rounds of growing swap-only allowances, till
+// one settles the start or the search stops; called again after a stop, it
+// goes on where it left off.
+class Rounds {
+public:
+    Rounds(Search& search, const SearchOptions& options) : search_(search), options_(options) {}
+
+    Verdict run(const Position& start)
+    {
+        while (round_ < options_.swapRounds.size()) {
+            const int allowance = options_.swapRounds[round_];
+            // With restarts, every other attempt may also make a few
+            // swap-only steps; only an attempt with the round's own allowance
+            // can prove.
+            const bool probe = options_.restartNodes != 0 && search_.nodes() >= options_.probesAfter &&
+                tries_ % options_.probeEvery == options_.probeEvery - 1;
+            const std::uint64_t nodeLimit = options_.restartNodes * lubyTerm(tries_ + 1);
+            if (search_.attempt(start,
+                                probe ? std::max(allowance, options_.probeAllowance) : allowance,
+                                nodeLimit,
+                                options_.restartNodes != 0 ? tries_ + 1 : 0))
+                return Verdict::Win;
+            if (search_.stopped())
+                return Verdict::Unknown;
+            ++tries_;
+            if (search_.limited() || probe)
+                continue;
+            if (!search_.heldBack())
+                return Verdict::None;
+            ++round_;
+            tries_ = 0;
+        }
+        return Verdict::Unknown;
+    }
+
+private:
+    Search& search_;
+    const SearchOptions& options_;
+    std::size_t round_ = 0;
+    std::uint64_t tries_ = 0;
+};
+
+}  // namespace
+
 SearchResult solve(const Position& start, const SearchLimits& limits, const SearchOptions& options)
 {
     const Clock::time_point began = Clock::now();
     SearchResult result;
+    const auto share = [&](int percent) { return began + limits.timeLimit * percent / 100; };
     Search search(limits, options);
-    if (search.judgeStart(start) == ValuePlan::Outlook::Dead) {
-        result.verdict = Verdict::None;
+    const auto finish = [&] {
+        if (result.verdict == Verdict::Win && result.steps.empty()) {
+            result.steps = search.path();
+            result.swapOnlySteps = countSwapOnly(start, result.steps);
+        }
+        result.nodes += search.nodes();
+        result.mostCleared = std::max(result.mostCleared, search.mostCleared());
         result.milliseconds =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
         return result;
+    };
+    if (search.judgeStart(start) == ValuePlan::Outlook::Dead) {
+        result.verdict = Verdict::None;
+        return finish();
     }
-    std::size_t round = 0;
-    std::uint64_t tries = 0;
-    while (round < options.swapRounds.size()) {
-        const int allowance = options.swapRounds[round];
-        // With restarts, every other attempt may also make a few swap-only
-        // steps; only an attempt with the round's own allowance can prove.
-        const bool probe = options.restartNodes != 0 && search.nodes() >= options.probesAfter &&
-            tries % options.probeEvery == options.probeEvery - 1;
-        const std::uint64_t nodeLimit = options.restartNodes * lubyTerm(tries + 1);
-        const bool won = search.attempt(start,
-                                        probe ? std::max(allowance, options.probeAllowance) : allowance,
-                                        nodeLimit,
-                                        options.restartNodes != 0 ? tries + 1 : 0);
-        if (won) {
-            result.verdict = Verdict::Win;
-            result.steps = search.path();
-            result.swapOnlySteps = countSwapOnly(start, result.steps);
-            break;
-        }
-        if (search.stopped())
-            break;
-        ++tries;
-        if (search.limited() || probe)
+    // The depth-first search, then the plan's walks, then the depth-first
+    // search again where it left off, each till the end of its share.
+    Rounds rounds(search, options);
+    const bool walking = options.walkShare > 0 && !options.walks.empty();
+    if (walking)
+        search.resumeUntil(std::min(share(options.walkFrom), began + limits.timeLimit));
+    result.verdict = rounds.run(start);
+    const auto cancelled = [&] { return limits.cancel && limits.cancel->load(std::memory_order_relaxed); };
+    if (result.verdict != Verdict::Unknown || !walking || cancelled())
+        return finish();
+    int walkEnd = options.walkFrom;
+    for (const PlanWalk::Options& walk : options.walks) {
+        walkEnd += options.walkShare;
+        if (Clock::now() >= share(walkEnd))
             continue;
-        if (!search.heldBack()) {
-            result.verdict = Verdict::None;
-            break;
-        }
-        ++round;
-        tries = 0;
+        if (walkThePlan(start, limits, std::min(share(walkEnd), began + limits.timeLimit), walk, result))
+            return finish();
+        if (cancelled())
+            return finish();
     }
-    result.nodes = search.nodes();
-    result.mostCleared = search.mostCleared();
-    result.milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
-    return result;
+    if (limits.nodeLimit != 0 && search.nodes() >= limits.nodeLimit)
+        return finish();
+    search.resumeUntil(began + limits.timeLimit);
+    result.verdict = rounds.run(start);
+    return finish();
 }
 
 }  // namespace kalvenor::solver

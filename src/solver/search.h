@@ -22,12 +22,17 @@
 // and endgames of up to 14 tiles are judged by their values more thoroughly.
 // When an attempt of a round runs to its end without once being held back by
 // its allowance, every reachable position has been seen: no win exists.
+//
+// Part of the way through the time, when nothing is settled yet, walks of
+// the plan of values (see PlanWalk) have their turn, and the attempts go on
+// where they stopped after them.
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <vector>
 
+#include "solver/plan_walk.h"
 #include "solver/position.h"
 
 namespace kalvenor::solver {
@@ -42,6 +47,14 @@ struct SearchLimits {
     // machine.
     std::uint64_t nodeLimit = 0;
 };
+
+// A walk of the plan judging at most `sets` value sets per position.
+inline PlanWalk::Options walkJudging(std::uint64_t sets)
+{
+    PlanWalk::Options options;
+    options.planBudget = sets;
+    return options;
+}
 
 // Ways of searching, kept so that they can be measured against each other.
 struct SearchOptions {
@@ -102,6 +115,14 @@ struct SearchOptions {
     int laterPlanUpTo = 14;
     // The swap-only allowances tried in turn.
     std::vector<int> swapRounds{0, 1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024};
+    // The plan's walks (see PlanWalk) take walkShare per cent of the time
+    // each, one after the other from walkFrom per cent on, when the
+    // depth-first search has settled nothing by then; it goes on after them.
+    // Walks that judge the values more or less thoroughly find different
+    // wins.
+    int walkFrom = 30;
+    int walkShare = 15;
+    std::vector<PlanWalk::Options> walks{walkJudging(2000), walkJudging(200)};
 };
 
 struct SearchResult {
