@@ -16,6 +16,7 @@
 #include "platform/qt/heap_trim.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/runtime_dir_log_filter.h"
+#include "platform/qt/session_bus_warm_up.h"
 #include "platform/qt/sound_warm_up.h"
 #include "platform/qt/tile_widget.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     kalvenor::limitHeapArenas();
     kalvenor::quietRuntimeDirWarnings();
     QApplication qtApp(argc, argv);
+    const kalvenor::SessionBusWarmUp sessionBusWarmUp;
     // The desktop entry's name: Wayland compositors match the window to its
     // entry (and icon) by it.
     QGuiApplication::setDesktopFileName(QStringLiteral(KALVENOR_APP_ID));

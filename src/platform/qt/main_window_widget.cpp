@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QTimer>
 
 #include "platform/qt/tile_widget.h"
@@ -68,15 +67,6 @@ const QIcon& MainWindowWidget::icon()
     return icon_;
 }
 
-void MainWindowWidget::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // Right after the window appears, so that its title bar shows the icon
-    // from the first frame on.
-    if (icon_.isNull())
-        QTimer::singleShot(0, this, [this] { icon(); });
-}
-
 bool MainWindowWidget::isFreeSurface(const QPoint& pos) const
 {
     QWidget* child = childAt(pos);
@@ -94,13 +84,20 @@ void MainWindowWidget::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Qt::white);
     // The tiles paint after the window and the frame goes to the screen after
     // them, all before the event loop turns again.
-    if (!firstFramePending_) {
-        firstFramePending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            firstFrameShown_ = true;
-            emit firstFrameShown();
-        });
+    if (firstFrame_ == FirstFrame::NotYet) {
+        firstFrame_ = FirstFrame::Painted;
+        QTimer::singleShot(0, this, [this] { firstFrameReachedScreen(); });
     }
+}
+
+void MainWindowWidget::firstFrameReachedScreen()
+{
+    firstFrame_ = FirstFrame::Shown;
+    // The icon's pictures (eight sizes, decoded and handed to the window
+    // system) would hold the board back by some ten milliseconds; the title
+    // bar gets them a moment after the board.
+    icon();
+    emit firstFrameShown();
 }
 
 void MainWindowWidget::resizeEvent(QResizeEvent* event)

@@ -12,7 +12,6 @@ class QCloseEvent;
 class QMouseEvent;
 class QPaintEvent;
 class QResizeEvent;
-class QShowEvent;
 
 namespace kalvenor {
 
@@ -27,11 +26,11 @@ class MainWindowWidget : public QWidget {
 public:
     MainWindowWidget();
 
-    // The window's icon, loaded on first use, right after the window first
-    // shows.
+    // The window's icon, loaded on first use: right after the window's first
+    // frame, or earlier when the notification area asks for it first.
     const QIcon& icon();
     // True once the window's first frame is on the screen.
-    bool hasShownFirstFrame() const { return firstFrameShown_; }
+    bool hasShownFirstFrame() const { return firstFrame_ == FirstFrame::Shown; }
 
     // True where the window's own surface shows: no child there, or only a
     // disabled tile (which takes no mouse input).
@@ -43,11 +42,10 @@ signals:
     // controls has the focus.
     void closeRequested();
     // Once, right after the window's first frame is on the screen: what the
-    // player does not see at once (the notification-area icon) is made then.
+    // player does not see at once (the icons) is made then.
     void firstFrameShown();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -55,11 +53,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The first frame: not painted yet, painted and on its way to the
+    // screen, on the screen.
+    enum class FirstFrame { NotYet, Painted, Shown };
+
     void forgetWhereTheTilesCover();
+    void firstFrameReachedScreen();
 
     QIcon icon_;
-    bool firstFrameShown_ = false;
-    bool firstFramePending_ = false;
+    FirstFrame firstFrame_ = FirstFrame::NotYet;
 };
 
 }  // namespace kalvenor

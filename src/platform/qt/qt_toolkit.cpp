@@ -144,8 +144,7 @@ void QtToolkit::connectMainWindow()
     });
     QObject::connect(window, &MainWindowWidget::closeRequested, window, [this] { destroy(main_); });
     QObject::connect(window, &MainWindowWidget::firstFrameShown, window, [this] {
-        if (trayDelayed_)
-            showTray();
+        showDelayedTray();
         // What the start freed goes back to the system.
         returnFreeHeapMemory();
     });
@@ -546,11 +545,23 @@ void QtToolkit::setTrayIcon(std::string_view tip)
     // The icon (its pictures decoded, the desktop's notification services
     // asked) is made after the board's first frame, which it would otherwise
     // hold back; at the latest a moment later, should no frame come.
-    if (!mainWidget_->hasShownFirstFrame() && !trayDelayed_) {
-        trayDelayed_ = true;
-        QTimer::singleShot(kLatestTrayMs, mainWidget_.get(), [this] { showTray(); });
+    if (!mainWidget_->hasShownFirstFrame()) {
+        if (!trayDelayed_) {
+            trayDelayed_ = true;
+            QTimer::singleShot(kLatestTrayMs, mainWidget_.get(), [this] { showDelayedTray(); });
+        }
         return;
     }
+    showTray();
+}
+
+// Whichever comes first, the board's first frame or the latest moment, shows
+// the waiting icon; the other finds nothing waiting.
+void QtToolkit::showDelayedTray()
+{
+    if (!trayDelayed_)
+        return;
+    trayDelayed_ = false;
     showTray();
 }
 

@@ -155,6 +155,7 @@ private:
     void closeOpenDialogs();
     void removeTray();
     void showTray();
+    void showDelayedTray();
 
     SettingsStore settings_;
     SoundPlayer sounds_;
@@ -163,7 +164,7 @@ private:
     QPointer<Tray> tray_;
     // The tip the game last set; null before it sets the icon.
     QString trayTip_;
-    // The first icon waits for the board's first frame.
+    // True while the first icon waits for the board's first frame.
     bool trayDelayed_ = false;
     QPointer<Tray> retiredTray_;
 
