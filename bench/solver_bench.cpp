@@ -15,7 +15,7 @@
 
 #include "demo/builtin_solutions.h"
 #include "demo/step_script.h"
-#include "solver/legal_steps.h"
+#include "solver/random_play.h"
 #include "solver/search.h"
 
 namespace {
@@ -90,23 +90,11 @@ std::vector<Position> randomPositions()
 {
     std::mt19937 random(kRandomSeed);
     std::vector<Position> positions;
-    solver::StepList steps;
     while (static_cast<int>(positions.size()) < kRandomPositions) {
-        Position position = Position::fresh();
         const int length = 10 + static_cast<int>(random() % 81);
-        for (int i = 0; i < length; ++i) {
-            solver::legalSteps(position, steps);
-            std::vector<Step> fine;
-            for (const Step step : steps.clearing) {
-                Position child = position;
-                child.play(step);
-                if (!child.won() && !solver::hopeless(child))
-                    fine.push_back(step);
-            }
-            if (fine.empty())
-                break;
-            position.play(fine[random() % fine.size()]);
-        }
+        Position position = Position::fresh();
+        for (const Step step : solver::hopefulClearingPlay(random, length))
+            position.play(step);
         positions.push_back(position);
     }
     return positions;

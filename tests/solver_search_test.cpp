@@ -21,6 +21,7 @@
 #include "demo/step_script.h"
 #include "solver/legal_steps.h"
 #include "solver/plan_walk.h"
+#include "solver/random_play.h"
 #include "solver/search.h"
 #include "support/hard_position.h"
 
@@ -275,30 +276,6 @@ TEST(SolverSearchTest, AgreesWithPlainSearchOnSmallEndgames)
     std::cout << wins << " small endgames won, " << nones << " without a win\n";
 }
 
-// Random clearing play from the fresh board, `length` steps at most, never
-// a step after which no win can follow at a glance.
-std::vector<Step> randomClearingSteps(std::mt19937& random, int length)
-{
-    Position position = Position::fresh();
-    std::vector<Step> played;
-    solver::StepList steps;
-    for (int i = 0; i < length; ++i) {
-        solver::legalSteps(position, steps);
-        std::vector<Step> fine;
-        for (const Step step : steps.clearing) {
-            Position child = position;
-            child.play(step);
-            if (!child.won() && !solver::hopeless(child))
-                fine.push_back(step);
-        }
-        if (fine.empty())
-            break;
-        played.push_back(fine[random() % fine.size()]);
-        position.play(played.back());
-    }
-    return played;
-}
-
 // The plan's walk, which brings tiles into line by swap-only steps of its
 // own choosing: its wins are wins by hand and in the game's replay, the
 // game so far and the walk played as one list; from positions deep and
@@ -309,7 +286,7 @@ TEST(PlanWalkTest, WinsReplayToVictoryAfterTheGameSoFar)
     int won = 0;
     int swapOnly = 0;
     for (int i = 0; i < 8; ++i) {
-        const std::vector<Step> played = randomClearingSteps(random, 20 + 5 * i);
+        const std::vector<Step> played = solver::hopefulClearingPlay(random, 20 + 5 * i);
         Position start = Position::fresh();
         for (const Step step : played)
             start.play(step);

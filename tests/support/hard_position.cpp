@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "solver/legal_steps.h"
+#include "solver/random_play.h"
 #include "solver/search.h"
 
 namespace kalvenor::testing {
@@ -18,24 +18,7 @@ namespace {
 std::vector<solver::Step> randomClearingPlay(std::uint32_t seed)
 {
     std::mt19937 random(seed);
-    solver::Position position = solver::Position::fresh();
-    std::vector<solver::Step> played;
-    solver::StepList steps;
-    for (int i = 0; i < 60; ++i) {
-        solver::legalSteps(position, steps);
-        std::vector<solver::Step> fine;
-        for (const solver::Step step : steps.clearing) {
-            solver::Position child = position;
-            child.play(step);
-            if (!solver::hopeless(child))
-                fine.push_back(step);
-        }
-        if (fine.empty())
-            break;
-        played.push_back(fine[random() % fine.size()]);
-        position.play(played.back());
-    }
-    return played;
+    return solver::hopefulClearingPlay(random, 60);
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+// Seeded random play from the fresh board, where the benchmarks and the tests
+// get their positions from.
+
+#include <random>
+#include <vector>
+
+#include "solver/position.h"
+
+namespace kalvenor::solver {
+
+// Up to `length` clearing steps from the fresh board, each chosen at random
+// among those after which a win can still follow at a glance (tile 100 not
+// cleared early, a final pair left) and that do not win. Fewer when no such
+// step is left.
+std::vector<Step> hopefulClearingPlay(std::mt19937& random, int length);
+
+}  // namespace kalvenor::solver
