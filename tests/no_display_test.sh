@@ -32,14 +32,23 @@ expect_refusal() {
     fi
 }
 
+# A display number no X server holds now (no socket, no lock file).
+free_display() {
+    local n=$1
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do
+        n=$((n + 1))
+    done
+    echo ":$n"
+}
+
 mkdir -p -m 700 "$work/runtime"
 expect_refusal "no DISPLAY"
-expect_refusal "DISPLAY naming no server" DISPLAY=:97
+expect_refusal "DISPLAY naming no server" DISPLAY="$(free_display 97)"
 expect_refusal "DISPLAY that is no display name" DISPLAY=garbage
 expect_refusal "xcb asked for, no DISPLAY" QT_QPA_PLATFORM=xcb
 expect_refusal "Wayland then xcb, neither there" QT_QPA_PLATFORM='wayland;xcb' WAYLAND_DISPLAY=wayland-9
 expect_refusal "Wayland session without a compositor" XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-9
-expect_refusal "xcb with options, wrong DISPLAY" QT_QPA_PLATFORM='xcb:nograb' DISPLAY=:96
+expect_refusal "xcb with options, wrong DISPLAY" QT_QPA_PLATFORM='xcb:nograb' DISPLAY="$(free_display 196)"
 
 # A platform that needs no display server starts the game, which keeps running.
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/config" \

@@ -44,7 +44,6 @@ Rect toRect(const QRect& r)
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
-// Scripts on the desktop end their lines with a bare LF; the game reads CR LF.
 }  // namespace
 
 QtToolkit::QtToolkit(std::string iniFile)
