@@ -1,16 +1,12 @@
 #include "platform/qt/audio_log_filter.h"
 
 #include <QCoreApplication>
-#include <QLatin1StringView>
 #include <QMessageLogContext>
-#include <QString>
 #include <QThread>
-#include <QtGlobal>
 
-#include <atomic>
 #include <cstring>
 
-#include "platform/qt/verbose_diagnostics.h"
+#include "platform/qt/quiet_messages.h"
 
 namespace kalvenor {
 
@@ -18,15 +14,13 @@ namespace {
 
 constexpr char kMultimediaCategoryPrefix[] = "qt.multimedia";
 
-std::atomic<QtMessageHandler> previousHandler{nullptr};
-
 bool isOffGuiThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() != app->thread();
 }
 
-bool isAudioMessage(const QMessageLogContext& context)
+bool isAudioMessage(const QMessageLogContext& context, const QString&)
 {
     const char* category = context.category;
     return (category &&
@@ -34,22 +28,11 @@ bool isAudioMessage(const QMessageLogContext& context)
         isOffGuiThread();
 }
 
-void filterAudioMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type != QtFatalMsg && isAudioMessage(context))
-        return;
-    if (const QtMessageHandler previous = previousHandler.load())
-        previous(type, context, message);
-}
-
 }  // namespace
 
 void quietAudioDiagnostics()
 {
-    static std::atomic<bool> installed{false};
-    if (diagnosticsWanted() || installed.exchange(true))
-        return;
-    previousHandler = qInstallMessageHandler(filterAudioMessages);
+    dropMessages(isAudioMessage);
 }
 
 }  // namespace kalvenor
