@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/application.h"
 #include "app/game_command_line.h"
-#include "platform/qt/font_warm_up.h"
 #include "platform/qt/graphical_session.h"
 #include "platform/qt/heap_trim.h"
 #include "platform/qt/qt_toolkit.h"
@@ -34,12 +34,11 @@ int main(int argc, char* argv[])
     kalvenor::limitHeapArenas();
     kalvenor::quietRuntimeDirWarnings();
     QApplication qtApp(argc, argv);
-    const kalvenor::SessionBusWarmUp sessionBusWarmUp;
+    const std::jthread sessionBus = kalvenor::warmUpSessionBus();
     // The desktop entry's name: Wayland compositors match the window to its
     // entry (and icon) by it.
     QGuiApplication::setDesktopFileName(QStringLiteral(KALVENOR_APP_ID));
     kalvenor::installTileFontSubstitutions();
-    const kalvenor::FontWarmUp fontWarmUp(QApplication::font());
 
     kalvenor::QtToolkit toolkit;
     kalvenor::Application game(toolkit);

@@ -10,7 +10,7 @@ namespace kalvenor {
 
 namespace {
 
-// The GUI thread, the font warm-up and the sound and display threads: two
+// The GUI thread, the session bus warm-up and the sound and display threads: two
 // heaps serve them without waiting on each other in practice.
 constexpr int kHeapArenas = 2;
 

@@ -1,10 +1,10 @@
 #pragma once
 
-// Start-up leaves freed memory behind in the C library's heaps: the font
-// warm-up thread's faces and glyphs, the decoded icon files, the first
-// layout's scratch. Handing it back to the system keeps the game's resident
-// memory close to that of a plain window. Both calls do nothing where the
-// C library offers no such control.
+// Start-up leaves freed memory behind in the C library's heaps: the fonts'
+// first loading, the decoded icon files, the first layout's scratch. Handing
+// it back to the system keeps the game's resident memory close to that of a
+// plain window. Both calls do nothing where the C library offers no such
+// control.
 
 namespace kalvenor {
 

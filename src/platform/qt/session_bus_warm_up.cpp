@@ -4,17 +4,11 @@
 
 namespace kalvenor {
 
-SessionBusWarmUp::SessionBusWarmUp()
+std::jthread warmUpSessionBus()
 {
     // Qt keeps the session bus connection, made or failed, for the whole
     // program; the first caller pays for it.
-    worker_ = std::thread([] { QDBusConnection::sessionBus(); });
-}
-
-SessionBusWarmUp::~SessionBusWarmUp()
-{
-    if (worker_.joinable())
-        worker_.join();
+    return std::jthread([] { QDBusConnection::sessionBus(); });
 }
 
 }  // namespace kalvenor

@@ -11,16 +11,8 @@
 
 namespace kalvenor {
 
-class SessionBusWarmUp {
-public:
-    SessionBusWarmUp();
-    // Waits for the thread: call before the application object goes.
-    ~SessionBusWarmUp();
-    SessionBusWarmUp(const SessionBusWarmUp&) = delete;
-    SessionBusWarmUp& operator=(const SessionBusWarmUp&) = delete;
-
-private:
-    std::thread worker_;
-};
+// Starts the connection; the thread is joined when the result goes, which
+// must happen before the application object goes.
+[[nodiscard]] std::jthread warmUpSessionBus();
 
 }  // namespace kalvenor
