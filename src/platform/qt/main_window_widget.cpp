@@ -11,6 +11,7 @@
 
 #include "platform/qt/tile_widget.h"
 #include "platform/qt/window_hints.h"
+#include "platform/qt/x11_properties.h"
 
 namespace kalvenor {
 
@@ -93,6 +94,9 @@ void MainWindowWidget::paintEvent(QPaintEvent*)
 void MainWindowWidget::firstFrameReachedScreen()
 {
     firstFrame_ = FirstFrame::Shown;
+    // The frame waits in the display connection until the event loop turns
+    // again: it goes out before the work that follows it.
+    x11::sendWaitingRequests();
     // The icon's pictures (eight sizes, decoded and handed to the window
     // system) would hold the board back by some ten milliseconds; the title
     // bar gets them a moment after the board.

@@ -7,7 +7,9 @@
 #if defined(KALVENOR_X11) && QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -34,6 +36,43 @@ xcb_connection_t* connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// The names the game's windows use. They are asked for together at the first
+// need: the window's creation waits for the server once, not once a name.
+constexpr const char* kNamesAskedTogether[] = {
+    "_MOTIF_WM_HINTS",
+    "_NET_WM_NAME",
+    "UTF8_STRING",
+    "WM_NAME",
+    "STRING",
+    "ATOM",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_TOOLBAR",
+    "_NET_FRAME_EXTENTS",
+    "_NET_REQUEST_FRAME_EXTENTS",
+    "_NET_SUPPORTED",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_ABOVE",
+};
+
+xcb_intern_atom_cookie_t askForAtom(xcb_connection_t* c, const char* name)
+{
+    return xcb_intern_atom(c, 0, std::uint16_t(qstrlen(name)), name);
+}
+
+// Every request goes out before the first answer is read.
+void learnAtomsTogether(xcb_connection_t* c, std::unordered_map<std::string, xcb_atom_t>& known)
+{
+    constexpr std::size_t kCount = std::size(kNamesAskedTogether);
+    std::array<xcb_intern_atom_cookie_t, kCount> asked{};
+    for (std::size_t i = 0; i < kCount; ++i)
+        asked[i] = askForAtom(c, kNamesAskedTogether[i]);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, asked[i], nullptr));
+        if (reply)
+            known.emplace(kNamesAskedTogether[i], reply->atom);
+    }
+}
+
 // An atom's number never changes while the connection lasts: each name is
 // asked for once, so that writing a property never waits for the server.
 // Only the GUI thread speaks to the display here.
@@ -44,12 +83,12 @@ xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
     if (cachedFor != c) {
         known.clear();
         cachedFor = c;
+        learnAtomsTogether(c, known);
     }
     const auto found = known.find(name);
     if (found != known.end())
         return found->second;
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(qstrlen(name)), name), nullptr));
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, askForAtom(c, name), nullptr));
     if (!reply)
         return XCB_ATOM_NONE;
     known.emplace(name, reply->atom);
@@ -96,6 +135,12 @@ std::vector<std::uint32_t> values32(xcb_connection_t* c, xcb_window_t window, xc
 bool available()
 {
     return connection() != nullptr;
+}
+
+void sendWaitingRequests()
+{
+    if (xcb_connection_t* c = connection())
+        xcb_flush(c);
 }
 
 std::vector<std::uint32_t> cardinals(const QWidget* window, const char* property)
@@ -215,6 +260,8 @@ bool available()
 {
     return false;
 }
+
+void sendWaitingRequests() {}
 std::vector<std::uint32_t> cardinals(const QWidget*, const char*)
 {
     return {};

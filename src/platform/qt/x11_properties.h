@@ -18,6 +18,10 @@ namespace kalvenor::x11 {
 // True when the program talks to an X server.
 bool available();
 
+// Sends the requests the connection holds back (a frame drawn, say) to the
+// server now rather than at the event loop's next turn.
+void sendWaitingRequests();
+
 // The window's 32-bit values of `property`; empty when it is not set.
 std::vector<std::uint32_t> cardinals(const QWidget* window, const char* property);
 // Replaces `property` with 32-bit values of type `type` (an atom's name).
