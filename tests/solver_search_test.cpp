@@ -7,9 +7,11 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unordered_set>
 #include <variant>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "solver/plan_walk.h"
 #include "solver/random_play.h"
 #include "solver/search.h"
+#include "solver/value_memo.h"
 #include "support/hard_position.h"
 
 namespace kalvenor {
@@ -310,6 +313,43 @@ TEST(PlanWalkTest, WinsReplayToVictoryAfterTheGameSoFar)
     EXPECT_GE(won, 1);
     EXPECT_GT(swapOnly, 0);
     std::cout << "the walk won " << won << " of 8 games, with " << swapOnly << " swap-only steps\n";
+}
+
+// The values check's memory, grown far past its first size: every answer
+// comes back as it was written, keys that differ in one field only stay
+// apart, and after clearing nothing is found.
+TEST(ValueMemoTest, KeepsEveryAnswerThroughGrowthAndForgetsOnClear)
+{
+    using solver::ValueMemo;
+    std::mt19937_64 random(20261214);
+    std::map<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, int>, int> written;
+    ValueMemo memo;
+    for (int i = 0; i < 300000; ++i) {
+        // Few distinct words, so that many keys share all but one field.
+        ValueMemo::Key key{
+            random() % 64, random() % 64, random() % 4096, static_cast<std::uint8_t>(random() % 4)};
+        const int value = 1 + static_cast<int>(random() % 99);
+        ValueMemo::Entry& entry = memo.at(key);
+        entry.answer = value % 2 ? ValueMemo::Answer::Alive : ValueMemo::Answer::Dead;
+        entry.nextValue = static_cast<std::uint8_t>(value);
+        written[{key.low, key.high, key.groups, key.rest}] = value;
+    }
+    ASSERT_EQ(memo.size(), written.size());
+    for (const auto& [fields, value] : written) {
+        const auto& [low, high, groups, rest] = fields;
+        const ValueMemo::Entry* entry =
+            memo.find(ValueMemo::Key{low, high, groups, static_cast<std::uint8_t>(rest)});
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->nextValue, value);
+        EXPECT_EQ(entry->answer, value % 2 ? ValueMemo::Answer::Alive : ValueMemo::Answer::Dead);
+    }
+    EXPECT_EQ(memo.find(ValueMemo::Key{64, 0, 0, 0}), nullptr);
+    memo.clear();
+    EXPECT_EQ(memo.size(), 0u);
+    for (const auto& [fields, value] : written) {
+        const auto& [low, high, groups, rest] = fields;
+        ASSERT_EQ(memo.find(ValueMemo::Key{low, high, groups, static_cast<std::uint8_t>(rest)}), nullptr);
+    }
 }
 
 TEST(SolverSearchTest, TimeLimitAnswersUnknown)

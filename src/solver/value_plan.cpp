@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 
 namespace kalvenor::solver {
 
@@ -169,6 +170,14 @@ ValuePlan::State ValuePlan::stateOf(const Position& position)
     return state;
 }
 
+void ValuePlan::remember(const Key& key, bool alive, Next next)
+{
+    ValueMemo::Entry& entry = memo_.at(key);
+    entry.answer = alive ? ValueMemo::Answer::Alive : ValueMemo::Answer::Dead;
+    entry.nextValue = static_cast<std::uint8_t>(next.value);
+    entry.nextByHundred = next.byHundred;
+}
+
 ValuePlan::Key ValuePlan::keyOf(const State& state) const
 {
     Key key;
@@ -188,7 +197,7 @@ ValuePlan::Key ValuePlan::keyOf(const State& state) const
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
         key.groups += z ^ (z >> 31);
     });
-    key.rest = state.rest;
+    key.rest = static_cast<std::uint8_t>(state.rest);
     return key;
 }
 
@@ -201,24 +210,25 @@ ValuePlan::Outlook ValuePlan::judge(const Position& position, std::uint64_t budg
         return finalPairLeft(position) ? Outlook::Alive : Outlook::Dead;
     State state = stateOf(position);
     // A long search would fill memory: forgetting only costs time.
-    if (known_.size() + tried_.size() > kMostRemembered) {
-        known_.clear();
-        tried_.clear();
-    }
+    if (memo_.size() > kMostRemembered)
+        memo_.clear();
     const Key key = keyOf(state);
-    const auto tried = tried_.find(key);
+    const ValueMemo::Entry* tried = memo_.find(key);
     // Without a new tie-break, a budget no larger than one spent in vain
     // before would find nothing new.
-    if (seed_ == 0 && budget != 0 && tried != tried_.end() && tried->second >= budget)
+    if (seed_ == 0 && budget != 0 && tried != nullptr && tried->triedBudget >= budget)
         return Outlook::Open;
     budget_ = budget;
     spent_ = 0;
     const Outlook outlook = search(state, key);
-    if (outlook == Outlook::Open && seed_ == 0)
-        tried_[key] = budget;
+    if (outlook == Outlook::Open && seed_ == 0) {
+        ValueMemo::Entry& entry = memo_.at(key);
+        entry.triedBudget = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(budget, std::numeric_limits<std::uint32_t>::max()));
+    }
     if (outlook == Outlook::Alive) {
-        if (const auto found = known_.find(key); found != known_.end())
-            lastNext_ = found->second.next;
+        if (const ValueMemo::Entry* found = memo_.find(key); found != nullptr)
+            lastNext_ = Next{found->nextValue, found->nextByHundred};
     }
     return outlook;
 }
@@ -235,21 +245,22 @@ int ValuePlan::tieBreak(int move) const
 
 ValuePlan::Outlook ValuePlan::search(State& state, const Key& key)
 {
-    if (const auto found = known_.find(key); found != known_.end())
-        return found->second.alive ? Outlook::Alive : Outlook::Dead;
+    if (const ValueMemo::Entry* found = memo_.find(key);
+        found != nullptr && found->answer != ValueMemo::Answer::Unsettled)
+        return found->answer == ValueMemo::Answer::Alive ? Outlook::Alive : Outlook::Dead;
     ++searched_;
     if (budget_ != 0 && ++spent_ > budget_)
         return Outlook::Open;
 
     const Offers offers = offersOf(state);
     if (!passesTests(state, offers)) {
-        known_.emplace(key, Known{});
+        remember(key, false, Next{});
         return Outlook::Dead;
     }
     if (state.count == 3) {
         // The two besides tile 100 sum to 100 in one group (the tests above
         // found a final pair): they clear tile 100, then go as the final pair.
-        known_.emplace(key, Known{true, Next{kHundred, false}});
+        remember(key, true, Next{kHundred, false});
         return Outlook::Alive;
     }
 
@@ -283,7 +294,7 @@ ValuePlan::Outlook ValuePlan::search(State& state, const Key& key)
         state.setLive(move.value, true);
         state.rest = rest;
         if (outlook == Outlook::Alive) {
-            known_.emplace(key, Known{true, move});
+            remember(key, true, move);
             return Outlook::Alive;
         }
         if (outlook == Outlook::Open) {
@@ -294,7 +305,7 @@ ValuePlan::Outlook ValuePlan::search(State& state, const Key& key)
     }
     if (open)
         return Outlook::Open;
-    known_.emplace(key, Known{});
+    remember(key, false, Next{});
     return Outlook::Dead;
 }
 

@@ -14,10 +14,10 @@
 // Answers are remembered by value set, tile 100's rest and groups.
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "solver/position.h"
+#include "solver/value_memo.h"
 
 namespace kalvenor::solver {
 
@@ -45,37 +45,17 @@ public:
     void reseed(std::uint64_t seed) { seed_ = seed; }
 
 private:
-    struct Key {
-        std::uint64_t low = 0;   // values 1 … 64
-        std::uint64_t high = 0;  // values 65 … 100
-        std::uint64_t groups = 0;
-        int rest = 0;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const
-        {
-            std::uint64_t h = key.low * 0x9E3779B97F4A7C15ULL;
-            h ^= (key.high + 0x632BE59BD9B4E019ULL) * 0xBF58476D1CE4E5B9ULL;
-            h ^= key.groups + static_cast<std::uint64_t>(key.rest) * 0x94D049BB133111EBULL;
-            return static_cast<std::size_t>(h ^ (h >> 29));
-        }
-    };
-    struct Known {
-        bool alive = false;
-        Next next;
-    };
+    using Key = ValueMemo::Key;
     struct State;
 
     // The live values, the group of cells each stands in, and tile 100's rest.
     static State stateOf(const Position& position);
     Outlook search(State& state, const Key& key);
     Key keyOf(const State& state) const;
+    void remember(const Key& key, bool alive, Next next);
     int tieBreak(int move) const;
 
-    std::unordered_map<Key, Known, KeyHash> known_;
-    // Sets searched in vain without a tie-break, with the budget spent.
-    std::unordered_map<Key, std::uint64_t, KeyHash> tried_;
+    ValueMemo memo_;
     std::uint64_t budget_ = 0;
     std::uint64_t searched_ = 0;
     std::uint64_t spent_ = 0;
