@@ -452,10 +452,11 @@ bool hopeless(const Position& position)
         return position.inRow(cell / kSide) == 1 && position.inColumn(cell % kSide) == 1;
     };
     bool finalPairLeft = false;
-    for (int value = 1; value < kHundred / 2 && !finalPairLeft; ++value) {
-        finalPairLeft = position.live(value) && position.live(kHundred - value) && !alone(value) &&
-            !alone(kHundred - value);
-    }
+    position.forEachLive([&](int value) {
+        finalPairLeft = finalPairLeft ||
+            (value < kHundred / 2 && position.live(kHundred - value) && !alone(value) &&
+             !alone(kHundred - value));
+    });
     if (!finalPairLeft)
         return true;
     bool stuck = false;

@@ -42,26 +42,40 @@ namespace {
 // Value sets remembered at most (some 100 bytes each).
 constexpr std::size_t kMostRemembered = 500'000;
 
-// Groups of cells linked by rows and columns, numbered by one of their rows
-// or columns (0 … 19), for each row: a cell's group is its row's.
+// Groups of cells linked by rows and columns, numbered by their first row
+// (0 … 9), for each row: a cell's group is its row's.
 std::array<std::uint8_t, kSide> rowGroups(const Position& position)
 {
-    std::array<int, 2 * kSide> parent{};
-    for (int i = 0; i < 2 * kSide; ++i)
-        parent[static_cast<std::size_t>(i)] = i;
-    const auto find = [&parent](int i) {
-        while (parent[static_cast<std::size_t>(i)] != i)
-            i = parent[static_cast<std::size_t>(i)] =
-                parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
-        return i;
-    };
+    // The columns holding a tile, for each row.
+    std::array<std::uint16_t, kSide> columns{};
     position.forEachLive([&](int value) {
         const int cell = position.cellOf(value);
-        parent[static_cast<std::size_t>(find(cell / kSide))] = find(kSide + cell % kSide);
+        columns[static_cast<std::size_t>(cell / kSide)] |= static_cast<std::uint16_t>(1u << (cell % kSide));
     });
     std::array<std::uint8_t, kSide> groups{};
-    for (int row = 0; row < kSide; ++row)
-        groups[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(find(row));
+    unsigned placed = 0;  // rows given a group, as bits
+    for (int first = 0; first < kSide; ++first) {
+        if ((placed >> first & 1u) != 0 || columns[static_cast<std::size_t>(first)] == 0)
+            continue;
+        // Rows sharing a column with the group join it, till none is left.
+        unsigned rows = 1u << first;
+        unsigned reached = columns[static_cast<std::size_t>(first)];
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (int row = first + 1; row < kSide; ++row) {
+                if ((rows >> row & 1u) == 0 && (columns[static_cast<std::size_t>(row)] & reached) != 0) {
+                    rows |= 1u << row;
+                    reached |= columns[static_cast<std::size_t>(row)];
+                    grew = true;
+                }
+            }
+        }
+        for (int row = first; row < kSide; ++row) {
+            if ((rows >> row & 1u) != 0)
+                groups[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(first);
+        }
+        placed |= rows;
+    }
     return groups;
 }
 
