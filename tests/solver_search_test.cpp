@@ -406,5 +406,48 @@ TEST(SolverSearchTest, CancelDuringThePlansWalkEndsTheSearch)
     }
 }
 
+// Depth-first search with no rounds to try: only the walks beside it can
+// settle the start. Their win is the answer, with its swap-only steps
+// counted, and it replays to victory after the game so far.
+TEST(SolverSearchTest, WinOfTheWalksAlongsideIsTheAnswer)
+{
+    solver::SearchOptions options;
+    options.swapRounds.clear();
+    const std::string_view script = solutionScript(1);
+    for (const int k : {40, 70}) {
+        const Position start = afterLines(script, k);
+        const solver::SearchResult result = solver::solve(start, SearchLimits{30s}, options);
+        ASSERT_EQ(result.verdict, Verdict::Win) << "after " << k;
+        EXPECT_TRUE(playableByHand(start, result.steps)) << "after " << k;
+        EXPECT_TRUE(replaysToVictory(firstLines(script, k) + scriptOf(result.steps))) << "after " << k;
+        Position replayed = start;
+        int swapOnly = 0;
+        for (const Step step : result.steps)
+            swapOnly += replayed.play(step) == solver::StepEffect::SwapOnly ? 1 : 0;
+        EXPECT_EQ(result.swapOnlySteps, swapOnly) << "after " << k;
+    }
+}
+
+// The same walks alone on the hard position: a cancel reaches them although
+// the depth-first search has long finished.
+TEST(SolverSearchTest, CancelReachesTheWalksAlongside)
+{
+    const Position start = hardPosition();
+    solver::SearchOptions options;
+    options.swapRounds.clear();
+    std::atomic<bool> cancel{false};
+    solver::SearchResult result;
+    const auto began = std::chrono::steady_clock::now();
+    std::thread worker([&] { result = solver::solve(start, SearchLimits{60s, &cancel}, options); });
+    std::this_thread::sleep_for(100ms);
+    cancel = true;
+    worker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+    EXPECT_NE(result.verdict, Verdict::None);
+    if (result.verdict == Verdict::Win) {
+        EXPECT_TRUE(playableByHand(start, result.steps));
+    }
+}
+
 }  // namespace
 }  // namespace kalvenor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <thread>
 #include <utility>
 
 #include "solver/legal_steps.h"
@@ -38,8 +39,7 @@ public:
         ValuePlan::Outlook outlook = ValuePlan::Outlook::Open;
         std::uint64_t spent = 0;
         for (std::uint64_t tries = 0; outlook == ValuePlan::Outlook::Open; ++tries) {
-            if (stopped_ || Clock::now() - began >= share || spent >= options_.rootPlanSets ||
-                (limits_.cancel && limits_.cancel->load(std::memory_order_relaxed)) ||
+            if (stopped_ || Clock::now() - began >= share || spent >= options_.rootPlanSets || cancelled() ||
                 Clock::now() >= deadline_) {
                 break;
             }
@@ -70,6 +70,8 @@ public:
         return explore(start, allowance);
     }
 
+    // Stops too once `flag` is set: a search alongside has settled the start.
+    void alsoStopOn(const std::atomic<bool>* flag) { partnerDone_ = flag; }
     bool stopped() const { return stopped_; }
     // Goes on after a stop for the time, till the new deadline.
     void resumeUntil(Clock::time_point deadline)
@@ -84,14 +86,20 @@ public:
     const std::vector<Step>& path() const { return path_; }
 
 private:
+    bool cancelled() const
+    {
+        return (limits_.cancel && limits_.cancel->load(std::memory_order_relaxed)) ||
+            (partnerDone_ && partnerDone_->load(std::memory_order_relaxed));
+    }
+
     bool timeIsUp()
     {
         if (stopped_)
             return true;
         if (nodes_ % kCheckEvery != 0)
             return false;
-        if ((limits_.cancel && limits_.cancel->load(std::memory_order_relaxed)) ||
-            Clock::now() >= deadline_ || (limits_.nodeLimit != 0 && nodes_ >= limits_.nodeLimit))
+        if (cancelled() || Clock::now() >= deadline_ ||
+            (limits_.nodeLimit != 0 && nodes_ >= limits_.nodeLimit))
             stopped_ = true;
         return stopped_;
     }
@@ -348,6 +356,7 @@ private:
 
     const SearchLimits& limits_;
     const SearchOptions& options_;
+    const std::atomic<bool>* partnerDone_ = nullptr;
     Clock::time_point deadline_;
     VisitedTable visited_;
     ValuePlan plan_;
@@ -512,7 +521,99 @@ private:
 
 }  // namespace
 
-SearchResult solve(const Position& start, const SearchLimits& limits, const SearchOptions& options)
+namespace {
+
+// What the walks on the second thread found.
+struct WalkOutcome {
+    bool won = false;
+    std::vector<Step> path;
+    std::uint64_t nodes = 0;
+    int mostCleared = 0;
+};
+
+// The plan's walks one after the other from alongsideFrom per cent of the
+// time limit on, each for an equal part of the rest, till one wins (then
+// `won` is set) or `stop` is.
+void walkInTurn(const Position& start,
+                const SearchLimits& limits,
+                const SearchOptions& options,
+                Clock::time_point began,
+                const std::atomic<bool>& stop,
+                std::atomic<bool>& won,
+                WalkOutcome& outcome)
+{
+    // Most starts are settled by the search alone within moments: the walks
+    // wait that long, so that those are settled the same way every time.
+    const Clock::time_point from = began + limits.timeLimit * options.alongsideFrom / 100;
+    while (Clock::now() < from && !stop.load(std::memory_order_relaxed))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int count = static_cast<int>(options.walksAlongside.size());
+    for (int i = 0; i < count && !stop.load(std::memory_order_relaxed); ++i) {
+        ValuePlan plan;
+        PlanWalk walk(plan, options.walksAlongside[static_cast<std::size_t>(i)]);
+        const Clock::time_point deadline = from + (began + limits.timeLimit - from) * (i + 1) / count;
+        const bool found = walk.run(start, PlanWalk::Bounds{deadline, &stop, 0});
+        outcome.nodes += walk.nodes();
+        outcome.mostCleared = std::max(outcome.mostCleared, walk.mostCleared());
+        if (found) {
+            outcome.won = true;
+            outcome.path = walk.path();
+            won.store(true, std::memory_order_relaxed);
+            return;
+        }
+    }
+}
+
+// The depth-first search on this thread, the walks on a second one, both
+// for the whole time; the first to settle the start stops the other. A
+// cancel reaches the walks through this thread, which stops them.
+SearchResult
+solveWithWalksAlongside(const Position& start, const SearchLimits& limits, const SearchOptions& options)
+{
+    const Clock::time_point began = Clock::now();
+    std::atomic<bool> stop{false};
+    std::atomic<bool> walkWon{false};
+    WalkOutcome walked;
+    std::atomic<bool> walkEnded{false};
+    std::thread walker([&] {
+        walkInTurn(start, limits, options, began, stop, walkWon, walked);
+        walkEnded.store(true, std::memory_order_release);
+    });
+    SearchResult result;
+    Search search(limits, options);
+    search.alsoStopOn(&walkWon);
+    if (search.judgeStart(start) == ValuePlan::Outlook::Dead) {
+        result.verdict = Verdict::None;
+    } else {
+        Rounds rounds(search, options);
+        result.verdict = rounds.run(start);
+    }
+    // Settled here, or cancelled: the walks stop. Otherwise (every round
+    // tried, or the time is up) they have the rest of the time, and a cancel
+    // still reaches them through here.
+    const auto cancelled = [&] { return limits.cancel && limits.cancel->load(std::memory_order_relaxed); };
+    while (!walkEnded.load(std::memory_order_acquire)) {
+        if (result.verdict != Verdict::Unknown || cancelled())
+            stop.store(true, std::memory_order_relaxed);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    walker.join();
+    if (result.verdict == Verdict::Win) {
+        result.steps = search.path();
+    } else if (result.verdict == Verdict::Unknown && walked.won) {
+        result.verdict = Verdict::Win;
+        result.steps = walked.path;
+    }
+    result.swapOnlySteps = countSwapOnly(start, result.steps);
+    result.nodes = search.nodes() + walked.nodes;
+    result.mostCleared = std::max(search.mostCleared(), walked.mostCleared);
+    result.milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
+    return result;
+}
+
+// The depth-first search, then the plan's walks, then the depth-first
+// search again, each for its share of the time, on this thread alone.
+SearchResult solveInTurns(const Position& start, const SearchLimits& limits, const SearchOptions& options)
 {
     const Clock::time_point began = Clock::now();
     SearchResult result;
@@ -558,6 +659,15 @@ SearchResult solve(const Position& start, const SearchLimits& limits, const Sear
     search.resumeUntil(began + limits.timeLimit);
     result.verdict = rounds.run(start);
     return finish();
+}
+
+}  // namespace
+
+SearchResult solve(const Position& start, const SearchLimits& limits, const SearchOptions& options)
+{
+    if (!options.walksAlongside.empty() && limits.nodeLimit == 0)
+        return solveWithWalksAlongside(start, limits, options);
+    return solveInTurns(start, limits, options);
 }
 
 }  // namespace kalvenor::solver

@@ -23,8 +23,9 @@
 // When an attempt of a round runs to its end without once being held back by
 // its allowance, every reachable position has been seen: no win exists.
 //
-// Part of the way through the time, when nothing is settled yet, walks of
-// the plan of values (see PlanWalk) have their turn, and the attempts go on
+// Walks of the plan of values (see PlanWalk) run on a second thread beside
+// it; without one (or with a node limit), they have their turn part of the
+// way through the time, when nothing is settled yet, and the attempts go on
 // where they stopped after them.
 
 #include <atomic>
@@ -123,6 +124,15 @@ struct SearchOptions {
     int walkFrom = 30;
     int walkShare = 15;
     std::vector<PlanWalk::Options> walks{walkJudging(2000), walkJudging(200)};
+    // Walks on a second thread beside the depth-first search instead, both
+    // till the time limit, each walk here for an equal part of it (none:
+    // the walks above take turns with the search). Never with a node limit,
+    // whose answer must not depend on the machine.
+    std::vector<PlanWalk::Options> walksAlongside{walkJudging(2000)};
+    // They begin at this per cent of the time limit: the many starts the
+    // search settles at once are settled the same way every time, on one
+    // thread.
+    int alongsideFrom = 10;
 };
 
 struct SearchResult {
