@@ -413,6 +413,7 @@ TEST(SolverSearchTest, WinOfTheWalksAlongsideIsTheAnswer)
 {
     solver::SearchOptions options;
     options.swapRounds.clear();
+    options.alongsideFrom = 0;
     const std::string_view script = solutionScript(1);
     for (const int k : {40, 70}) {
         const Position start = afterLines(script, k);
@@ -435,6 +436,7 @@ TEST(SolverSearchTest, CancelReachesTheWalksAlongside)
     const Position start = hardPosition();
     solver::SearchOptions options;
     options.swapRounds.clear();
+    options.alongsideFrom = 0;
     std::atomic<bool> cancel{false};
     solver::SearchResult result;
     const auto began = std::chrono::steady_clock::now();
