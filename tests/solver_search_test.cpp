@@ -429,11 +429,26 @@ TEST(SolverSearchTest, WinOfTheWalksAlongsideIsTheAnswer)
     }
 }
 
-// The same walks alone on the hard position: a cancel reaches them although
-// the depth-first search has long finished.
+// The 25th position the solver benchmark draws from seeded random clearing
+// play: the walks search it for many seconds without settling it.
+Position positionTheWalksDoNotSettle()
+{
+    std::mt19937 random(20261213);
+    Position position = Position::fresh();
+    for (int i = 0; i < 25; ++i) {
+        const int length = 10 + static_cast<int>(random() % 81);
+        position = Position::fresh();
+        for (const Step step : solver::hopefulClearingPlay(random, length))
+            position.play(step);
+    }
+    return position;
+}
+
+// The walks alone there: a cancel reaches them although the depth-first
+// search has long finished.
 TEST(SolverSearchTest, CancelReachesTheWalksAlongside)
 {
-    const Position start = hardPosition();
+    const Position start = positionTheWalksDoNotSettle();
     solver::SearchOptions options;
     options.swapRounds.clear();
     options.alongsideFrom = 0;
