@@ -153,7 +153,10 @@ void Position::setRest(int rest)
 
 std::string captionOf(int value)
 {
-    return (value < 10 ? "0" : "") + std::to_string(value);
+    std::string caption = std::to_string(value);
+    if (value < 10)
+        caption.insert(caption.begin(), '0');
+    return caption;
 }
 
 std::string stepLine(Step step)
