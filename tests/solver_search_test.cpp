@@ -370,18 +370,29 @@ Position hardPosition()
     return position;
 }
 
-TEST(SolverSearchTest, CancelFromAnotherThreadEndsTheSearch)
+// Searches `start` on another thread with a minute to go and cancels the
+// search after 100 ms: it ends within 5 s, and a cancelled search never
+// proves that no win exists; a win found before the flag came is playable.
+solver::SearchResult searchCancelledAfterAMoment(const Position& start, const solver::SearchOptions& options)
 {
-    const Position start = hardPosition();
     std::atomic<bool> cancel{false};
     solver::SearchResult result;
     const auto began = std::chrono::steady_clock::now();
-    std::thread worker([&] { result = solver::solve(start, SearchLimits{60s, &cancel}); });
+    std::thread worker([&] { result = solver::solve(start, SearchLimits{60s, &cancel}, options); });
     std::this_thread::sleep_for(100ms);
     cancel = true;
     worker.join();
-    EXPECT_EQ(result.verdict, Verdict::Unknown);
     EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+    EXPECT_NE(result.verdict, Verdict::None);
+    if (result.verdict == Verdict::Win) {
+        EXPECT_TRUE(playableByHand(start, result.steps));
+    }
+    return result;
+}
+
+TEST(SolverSearchTest, CancelFromAnotherThreadEndsTheSearch)
+{
+    EXPECT_EQ(searchCancelledAfterAMoment(hardPosition(), {}).verdict, Verdict::Unknown);
 }
 
 // The same while the plan's walk runs: it starts at once here.
@@ -391,19 +402,7 @@ TEST(SolverSearchTest, CancelDuringThePlansWalkEndsTheSearch)
     solver::SearchOptions options;
     options.walkFrom = 0;
     options.walkShare = 50;
-    std::atomic<bool> cancel{false};
-    solver::SearchResult result;
-    const auto began = std::chrono::steady_clock::now();
-    std::thread worker([&] { result = solver::solve(start, SearchLimits{60s, &cancel}, options); });
-    std::this_thread::sleep_for(100ms);
-    cancel = true;
-    worker.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
-    // A walk may have won before the flag came, never proved anything.
-    EXPECT_NE(result.verdict, Verdict::None);
-    if (result.verdict == Verdict::Win) {
-        EXPECT_TRUE(playableByHand(start, result.steps));
-    }
+    searchCancelledAfterAMoment(start, options);
 }
 
 // Depth-first search with no rounds to try: only the walks beside it can
@@ -452,18 +451,7 @@ TEST(SolverSearchTest, CancelReachesTheWalksAlongside)
     solver::SearchOptions options;
     options.swapRounds.clear();
     options.alongsideFrom = 0;
-    std::atomic<bool> cancel{false};
-    solver::SearchResult result;
-    const auto began = std::chrono::steady_clock::now();
-    std::thread worker([&] { result = solver::solve(start, SearchLimits{60s, &cancel}, options); });
-    std::this_thread::sleep_for(100ms);
-    cancel = true;
-    worker.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
-    EXPECT_NE(result.verdict, Verdict::None);
-    if (result.verdict == Verdict::Win) {
-        EXPECT_TRUE(playableByHand(start, result.steps));
-    }
+    searchCancelledAfterAMoment(start, options);
 }
 
 }  // namespace
