@@ -423,16 +423,15 @@ int countSwapOnly(Position position, const std::vector<Step>& steps)
     return count;
 }
 
-// The plan's walk till `deadline`: a win it finds is the answer.
+// The plan's walk within `bounds`: a win it finds is the answer.
 bool walkThePlan(const Position& start,
-                 const SearchLimits& limits,
-                 Clock::time_point deadline,
+                 const PlanWalk::Bounds& bounds,
                  const PlanWalk::Options& options,
                  SearchResult& result)
 {
     ValuePlan plan;
     PlanWalk walk(plan, options);
-    const bool won = walk.run(start, PlanWalk::Bounds{deadline, limits.cancel, limits.nodeLimit});
+    const bool won = walk.run(start, bounds);
     result.nodes += walk.nodes();
     result.mostCleared = std::max(result.mostCleared, walk.mostCleared());
     if (!won)
@@ -523,14 +522,6 @@ private:
 
 namespace {
 
-// What the walks on the second thread found.
-struct WalkOutcome {
-    bool won = false;
-    std::vector<Step> path;
-    std::uint64_t nodes = 0;
-    int mostCleared = 0;
-};
-
 // The plan's walks one after the other from alongsideFrom per cent of the
 // time limit on, each for an equal part of the rest, till one wins (then
 // `won` is set) or `stop` is.
@@ -540,7 +531,7 @@ void walkInTurn(const Position& start,
                 Clock::time_point began,
                 const std::atomic<bool>& stop,
                 std::atomic<bool>& won,
-                WalkOutcome& outcome)
+                SearchResult& outcome)
 {
     // Most starts are settled by the search alone within moments: the walks
     // wait that long, so that those are settled the same way every time.
@@ -549,15 +540,11 @@ void walkInTurn(const Position& start,
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const int count = static_cast<int>(options.walksAlongside.size());
     for (int i = 0; i < count && !stop.load(std::memory_order_relaxed); ++i) {
-        ValuePlan plan;
-        PlanWalk walk(plan, options.walksAlongside[static_cast<std::size_t>(i)]);
         const Clock::time_point deadline = from + (began + limits.timeLimit - from) * (i + 1) / count;
-        const bool found = walk.run(start, PlanWalk::Bounds{deadline, &stop, 0});
-        outcome.nodes += walk.nodes();
-        outcome.mostCleared = std::max(outcome.mostCleared, walk.mostCleared());
-        if (found) {
-            outcome.won = true;
-            outcome.path = walk.path();
+        if (walkThePlan(start,
+                        PlanWalk::Bounds{deadline, &stop, 0},
+                        options.walksAlongside[static_cast<std::size_t>(i)],
+                        outcome)) {
             won.store(true, std::memory_order_relaxed);
             return;
         }
@@ -573,7 +560,7 @@ solveWithWalksAlongside(const Position& start, const SearchLimits& limits, const
     const Clock::time_point began = Clock::now();
     std::atomic<bool> stop{false};
     std::atomic<bool> walkWon{false};
-    WalkOutcome walked;
+    SearchResult walked;
     std::atomic<bool> walkEnded{false};
     std::thread walker([&] {
         walkInTurn(start, limits, options, began, stop, walkWon, walked);
@@ -600,9 +587,9 @@ solveWithWalksAlongside(const Position& start, const SearchLimits& limits, const
     walker.join();
     if (result.verdict == Verdict::Win) {
         result.steps = search.path();
-    } else if (result.verdict == Verdict::Unknown && walked.won) {
+    } else if (result.verdict == Verdict::Unknown && walked.verdict == Verdict::Win) {
         result.verdict = Verdict::Win;
-        result.steps = walked.path;
+        result.steps = walked.steps;
     }
     result.swapOnlySteps = countSwapOnly(start, result.steps);
     result.nodes = search.nodes() + walked.nodes;
@@ -649,7 +636,9 @@ SearchResult solveInTurns(const Position& start, const SearchLimits& limits, con
         walkEnd += options.walkShare;
         if (Clock::now() >= share(walkEnd))
             continue;
-        if (walkThePlan(start, limits, std::min(share(walkEnd), began + limits.timeLimit), walk, result))
+        const PlanWalk::Bounds bounds{
+            std::min(share(walkEnd), began + limits.timeLimit), limits.cancel, limits.nodeLimit};
+        if (walkThePlan(start, bounds, walk, result))
             return finish();
         if (cancelled())
             return finish();
