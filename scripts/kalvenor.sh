@@ -13,7 +13,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  fonts-noto-cjk
+  fonts-noto-cjk python3-fonttools
   clang clang-format libclang-rt-14-dev
   xvfb xauth xdotool x11-utils libx11-dev libxext-dev
   libxcb1-dev

@@ -2,8 +2,10 @@
 // column by column, the caption's face, colour and centring; its copy and its
 // mouse signals.
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QtTest>
@@ -58,6 +60,21 @@ QImage paintedTile(BorderStyle style,
     return tile.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// `text` in `family` at the tiles' size and weight, black on white.
+QImage captionDrawnIn(const QString& family, const QString& text)
+{
+    QFont font(family);
+    font.setPixelSize(kTileFontPixelSize);
+    font.setWeight(QFont::Bold);
+    QImage image(160, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+    return image;
+}
+
 QColor pixel(const QImage& image, int x, int y)
 {
     return QColor(image.pixel(x, y));
@@ -78,6 +95,8 @@ private slots:
     void captionIsBoldInItsColourAndCentred_data();
     void captionIsBoldInItsColourAndCentred();
     void captionFaceIsTheSubstitutedSerif();
+    void carriedDigitsDrawAsTheStandIn_data();
+    void carriedDigitsDrawAsTheStandIn();
     void freshTileHasTheNormalLook();
     void copyCarriesEveryProperty();
     void mouseReleasesBecomeSignals_data();
@@ -245,7 +264,37 @@ void TileWidgetTest::captionFaceIsTheSubstitutedSerif()
     QCOMPARE(tile.font().family(), QString::fromUtf8(kTileFontFamily));
     QCOMPARE(tile.font().pixelSize(), kTileFontPixelSize);
     QCOMPARE(tile.font().weight(), QFont::Bold);
-    QCOMPARE(QFontInfo(tile.font()).family(), QString::fromUtf8(kTileFontStandIn));
+    const QString carried = carriedTileDigitsFamily();
+    QCOMPARE(QFontInfo(tile.font()).family(),
+             carried.isEmpty() ? QString::fromUtf8(kTileFontStandIn) : carried);
+}
+
+// The carried digits are the stand-in's own: every caption draws to the same
+// pixels in both.
+void TileWidgetTest::carriedDigitsDrawAsTheStandIn_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("01") << QStringLiteral("01");
+    QTest::newRow("47") << QStringLiteral("47");
+    QTest::newRow("88") << QStringLiteral("88");
+    QTest::newRow("100") << QStringLiteral("100");
+    QTest::newRow("all ten") << QStringLiteral("0123456789");
+}
+
+void TileWidgetTest::carriedDigitsDrawAsTheStandIn()
+{
+    QFETCH(QString, caption);
+    const QString carried = carriedTileDigitsFamily();
+    if (carried.isEmpty())
+        QSKIP("this build carries no tile digits");
+    if (!QFontDatabase::hasFamily(QString::fromUtf8(kTileFontStandIn)))
+        QSKIP("the stand-in face is not installed");
+    const QImage fromCarried = captionDrawnIn(carried, caption);
+    const QImage fromStandIn = captionDrawnIn(QString::fromUtf8(kTileFontStandIn), caption);
+    QImage blank(fromCarried.size(), fromCarried.format());
+    blank.fill(Qt::white);
+    QVERIFY(fromCarried != blank);
+    QCOMPARE(fromCarried, fromStandIn);
 }
 
 void TileWidgetTest::freshTileHasTheNormalLook()

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -79,10 +81,25 @@ Colour gradientColumn(const GradientStops& stops, int x, int width)
 
 }  // namespace
 
+QString carriedTileDigitsFamily()
+{
+    static const QString family = [] {
+        if (!QFile::exists(QLatin1String(kTileDigitsResource)))
+            return QString();
+        const QStringList families = QFontDatabase::applicationFontFamilies(
+            QFontDatabase::addApplicationFont(QLatin1String(kTileDigitsResource)));
+        return families.isEmpty() ? QString() : families.first();
+    }();
+    return family;
+}
+
 void installTileFontSubstitutions()
 {
-    QFont::insertSubstitution(QString::fromUtf8(kTileFontFamily), QString::fromUtf8(kTileFontStandIn));
-    QFont::insertSubstitution(QString::fromUtf8(kTileFontFamilyLatin), QString::fromUtf8(kTileFontStandIn));
+    QString standIn = carriedTileDigitsFamily();
+    if (standIn.isEmpty())
+        standIn = QString::fromUtf8(kTileFontStandIn);
+    QFont::insertSubstitution(QString::fromUtf8(kTileFontFamily), standIn);
+    QFont::insertSubstitution(QString::fromUtf8(kTileFontFamilyLatin), standIn);
 }
 
 int frameWidth(BorderStyle style)

@@ -22,7 +22,17 @@ inline constexpr const char* kTileFontStandIn = "Noto Serif CJK SC";
 inline constexpr int kTileFontPixelSize = 21;
 inline constexpr Colour kTileCaptionColour{255, 0, 255};
 
-// Lets the designed face resolve to the installed serif CJK face.
+// The stand-in's ten digits as the program carries them, cut from it at build
+// time (tools/tile_digits.py): the same glyphs, without opening the face's
+// large collection file. Absent when the build could not cut them.
+inline constexpr const char* kTileDigitsResource = ":/fonts/tile_digits.otf";
+
+// The carried digits' family, registered on the first call; empty when the
+// program carries none.
+QString carriedTileDigitsFamily();
+
+// Lets the designed face resolve to the carried digits, or else to the
+// installed serif CJK face.
 void installTileFontSubstitutions();
 
 // Pixels the frame of a border style takes on each side: 1, 2 or 3.
