@@ -125,7 +125,121 @@ int mostHundredUses(int clearings, int rest)
     return clearings > rest ? (clearings - rest + 3) / 4 : 0;
 }
 
-// Monotone tests: once one fails, it fails for every later state too, as
+// A set of values 1 … 100 as 100 bits: value - 1 of `low` for 1 … 64, of
+// `high` for 65 … 100.
+struct ValueBits {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+
+    static constexpr std::uint64_t kHighMask = (std::uint64_t{1} << (kHundred - 64)) - 1;
+
+    void add(int value)
+    {
+        if (value <= 64)
+            low |= std::uint64_t{1} << (value - 1);
+        else
+            high |= std::uint64_t{1} << (value - 65);
+    }
+    void drop(int value)
+    {
+        if (value <= 64)
+            low &= ~(std::uint64_t{1} << (value - 1));
+        else
+            high &= ~(std::uint64_t{1} << (value - 65));
+    }
+    bool empty() const { return low == 0 && high == 0; }
+    ValueBits operator&(ValueBits other) const { return {low & other.low, high & other.high}; }
+    ValueBits operator|(ValueBits other) const { return {low | other.low, high | other.high}; }
+    ValueBits without(ValueBits other) const { return {low & ~other.low, high & ~other.high}; }
+    // Every value plus `shift` (1 … 99), less 100 past 100.
+    ValueBits plus(int shift) const { return up(shift) | down(kHundred - shift); }
+
+    template <typename Visit>
+    void forEach(Visit&& visit) const
+    {
+        for (std::uint64_t bits = low; bits != 0; bits &= bits - 1)
+            visit(std::countr_zero(bits) + 1);
+        for (std::uint64_t bits = high; bits != 0; bits &= bits - 1)
+            visit(std::countr_zero(bits) + 65);
+    }
+
+private:
+    ValueBits up(int n) const
+    {
+        if (n >= 64)
+            return {0, (low << (n - 64)) & kHighMask};
+        return {low << n, ((high << n) | (low >> (64 - n))) & kHighMask};
+    }
+    ValueBits down(int n) const
+    {
+        if (n >= 64)
+            return {high >> (n - 64), 0};
+        return {(low >> n) | (high << (64 - n)), high >> n};
+    }
+};
+
+// Read backwards, a win puts the values back from the final pair on, each
+// one either the sum of two put back before it (in one group) or one tile
+// 100 takes. True when, from `seeds` (the final pair and the values tile 100
+// must take), such sums reach every value of `all`: unless they do, tile
+// 100 must take at least one more.
+template <typename StateT>
+bool sumsReachAll(const StateT& state, ValueBits all, ValueBits seeds)
+{
+    std::array<ValueBits, kSide> groups{};
+    all.forEach([&](int value) { groups[state.group[static_cast<std::size_t>(value)]].add(value); });
+    ValueBits reached = seeds;
+    std::array<int, kHundred> queue{};
+    int queued = 0;
+    seeds.forEach([&](int value) { queue[static_cast<std::size_t>(queued++)] = value; });
+    for (int next = 0; next < queued; ++next) {
+        const int value = queue[static_cast<std::size_t>(next)];
+        ValueBits partners = reached & groups[state.group[static_cast<std::size_t>(value)]];
+        partners.drop(value);
+        const ValueBits fresh = (partners.plus(value) & all).without(reached);
+        if (fresh.empty())
+            continue;
+        reached = reached | fresh;
+        fresh.forEach([&](int found) { queue[static_cast<std::size_t>(queued++)] = found; });
+    }
+    return all.without(reached).empty();
+}
+
+// For some final pair, the fewest clearings tile 100 must make are within
+// what its rest allows: the values no two others sum to (`orphans`) but
+// for the pair, one more if the sums do not reach every value from there.
+template <typename StateT>
+bool enoughForTheHundred(const StateT& state, ValueBits orphans)
+{
+    ValueBits all{state.bits[0], state.bits[1]};
+    all.drop(kHundred);
+    const int most = mostHundredUses(state.count - 3, state.rest);
+    for (int a = 1; a < kHundred / 2; ++a) {
+        const int b = kHundred - a;
+        if (!state.live[static_cast<std::size_t>(a)] || !state.live[static_cast<std::size_t>(b)] ||
+            state.group[static_cast<std::size_t>(a)] != state.group[static_cast<std::size_t>(b)])
+            continue;
+        ValueBits taken = orphans;
+        taken.drop(a);
+        taken.drop(b);
+        const int needed = std::popcount(taken.low) + std::popcount(taken.high);
+        bool reachable = true;
+        taken.forEach([&](int value) {
+            reachable = reachable && state.group[static_cast<std::size_t>(value)] == state.group[kHundred];
+        });
+        if (needed > most || !reachable)
+            continue;
+        ValueBits seeds = taken;
+        seeds.add(a);
+        seeds.add(b);
+        if (needed + (sumsReachAll(state, all, seeds) ? 0 : 1) <= most)
+            return true;
+    }
+    return false;
+}
+
+// Tests every state of a win passes. The counts of values without a pair
+// are monotone: once they fail, they fail for every later state too, as
 // values and pairs only go and groups only split.
 template <typename StateT>
 bool passesTests(const StateT& state, const Offers& offers)
@@ -154,7 +268,14 @@ bool passesTests(const StateT& state, const Offers& offers)
         }
     }
     const int excused = orphanFinalPair ? 2 : (orphanInFinalPair ? 1 : 0);
-    return orphans - excused <= mostHundredUses(state.count - 3, state.rest);
+    if (orphans - excused > mostHundredUses(state.count - 3, state.rest))
+        return false;
+    ValueBits orphanBits;
+    for (int value = 1; value < kHundred; ++value) {
+        if (state.live[static_cast<std::size_t>(value)] && offers.pairs[static_cast<std::size_t>(value)] == 0)
+            orphanBits.add(value);
+    }
+    return enoughForTheHundred(state, orphanBits);
 }
 
 // Two tiles left, summing to 100: the final pair, if they meet.

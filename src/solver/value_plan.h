@@ -7,7 +7,9 @@
 // and columns, and groups only split. Pairs are allowed within a group, as
 // if every tile of it could be brought next to every other. Every win of the
 // board is a win of this looser game, so a value set that cannot finish
-// there proves that no win exists.
+// there proves that no win exists. Besides the values no sum can clear, a
+// value set is cut when, read backwards from the final pair, sums cannot
+// reach every value without tile 100 taking more than its rest allows.
 //
 // A plan that does finish names, for each value set on it, the value to
 // clear next and whether tile 100 clears it: the search tries that first.
