@@ -5,17 +5,21 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "solver/position.h"
+#include "solver/random_play.h"
 #include "solver/value_plan.h"
 
 namespace kalvenor {
@@ -199,6 +203,49 @@ TEST(ValuePlanTest, AgreesWithAPlainSearchOfTheValues)
     EXPECT_GE(alive, 40);
     EXPECT_GE(dead, 40);
     std::cout << alive << " value sets finish, " << dead << " do not\n";
+}
+
+// The fifth position the solver benchmark draws from seeded random clearing
+// play: its values cannot finish, which takes the values check millions of
+// value sets to prove.
+Position positionSlowToJudge()
+{
+    std::mt19937 random(20261213);
+    Position position = Position::fresh();
+    for (int i = 0; i < 5; ++i) {
+        const int length = 10 + static_cast<int>(random() % 81);
+        position = Position::fresh();
+        for (const solver::Step step : solver::hopefulClearingPlay(random, length))
+            position.play(step);
+    }
+    return position;
+}
+
+// Either flag ends a judgement: one set before it starts answers Open at
+// once, and one set while it runs ends it long before its proof.
+TEST(ValuePlanTest, StopsOnEitherFlag)
+{
+    const Position slow = positionSlowToJudge();
+    for (const int which : {0, 1}) {
+        std::array<std::atomic<bool>, 2> flags{};
+        ValuePlan plan;
+        plan.stopOn(&flags[0], &flags[1]);
+        flags[static_cast<std::size_t>(which)] = true;
+        EXPECT_EQ(plan.judge(slow, 0), Outlook::Open) << "flag " << which;
+        EXPECT_EQ(plan.setsSearched(), 0u) << "flag " << which;
+
+        flags[static_cast<std::size_t>(which)] = false;
+        Outlook outlook = Outlook::Alive;
+        std::thread judging([&] { outlook = plan.judge(slow, 0); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        flags[static_cast<std::size_t>(which)] = true;
+        judging.join();
+        EXPECT_EQ(outlook, Outlook::Open) << "flag " << which;
+        EXPECT_LT(plan.setsSearched(), 500000u) << "flag " << which;
+    }
+    // Unstopped, the same judgement is still open after 500000 value sets.
+    ValuePlan plan;
+    EXPECT_EQ(plan.judge(slow, 500000), Outlook::Open);
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ bool PlanWalk::run(const Position& start, const Bounds& bounds)
     path_.clear();
     stopped_ = false;
     plan_.reseed(options_.seed);
+    plan_.stopOn(bounds.cancel);
     return explore(start);
 }
 

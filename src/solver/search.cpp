@@ -38,6 +38,8 @@ public:
         const auto share = limits_.timeLimit * options_.rootPlanShare / 100;
         ValuePlan::Outlook outlook = ValuePlan::Outlook::Open;
         std::uint64_t spent = 0;
+        // A cancel reaches the values check inside its long judgements.
+        plan_.stopOn(limits_.cancel, partnerDone_);
         for (std::uint64_t tries = 0; outlook == ValuePlan::Outlook::Open; ++tries) {
             if (stopped_ || Clock::now() - began >= share || spent >= options_.rootPlanSets || cancelled() ||
                 Clock::now() >= deadline_) {

@@ -355,8 +355,9 @@ ValuePlan::Outlook ValuePlan::judge(const Position& position, std::uint64_t budg
         return Outlook::Open;
     budget_ = budget;
     spent_ = 0;
-    const Outlook outlook = search(state, key);
-    if (outlook == Outlook::Open && seed_ == 0) {
+    stopped_ = stopRequested();
+    const Outlook outlook = stopped_ ? Outlook::Open : search(state, key);
+    if (outlook == Outlook::Open && seed_ == 0 && !stopped_) {
         ValueMemo::Entry& entry = memo_.at(key);
         entry.triedBudget = static_cast<std::uint32_t>(
             std::min<std::uint64_t>(budget, std::numeric_limits<std::uint32_t>::max()));
@@ -366,6 +367,13 @@ ValuePlan::Outlook ValuePlan::judge(const Position& position, std::uint64_t budg
             lastNext_ = Next{found->nextValue, found->nextByHundred};
     }
     return outlook;
+}
+
+bool ValuePlan::stopRequested() const
+{
+    return std::any_of(stopFlags_.begin(), stopFlags_.end(), [](const std::atomic<bool>* flag) {
+        return flag != nullptr && flag->load(std::memory_order_relaxed);
+    });
 }
 
 int ValuePlan::tieBreak(int move) const
@@ -385,6 +393,10 @@ ValuePlan::Outlook ValuePlan::search(State& state, const Key& key)
         return found->answer == ValueMemo::Answer::Alive ? Outlook::Alive : Outlook::Dead;
     ++searched_;
     if (budget_ != 0 && ++spent_ > budget_)
+        return Outlook::Open;
+    if (searched_ % kStopCheckEvery == 0 && stopRequested())
+        stopped_ = true;
+    if (stopped_)
         return Outlook::Open;
 
     const Offers offers = offersOf(state);
@@ -434,7 +446,7 @@ ValuePlan::Outlook ValuePlan::search(State& state, const Key& key)
         }
         if (outlook == Outlook::Open) {
             open = true;
-            if (budget_ != 0 && spent_ > budget_)
+            if ((budget_ != 0 && spent_ > budget_) || stopped_)
                 return Outlook::Open;
         }
     }

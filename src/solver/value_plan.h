@@ -15,6 +15,8 @@
 // clear next and whether tile 100 clears it: the search tries that first.
 // Answers are remembered by value set, tile 100's rest and groups.
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +40,14 @@ public:
 
     // Judges a position, searching at most `budget` value sets (0: no bound).
     Outlook judge(const Position& position, std::uint64_t budget);
+    // Judging also ends, answering Open, once either flag is set (read
+    // every kStopCheckEvery value sets): a long judgement stops promptly
+    // when its search is cancelled.
+    void stopOn(const std::atomic<bool>* first, const std::atomic<bool>* second = nullptr)
+    {
+        stopFlags_ = {first, second};
+    }
+    static constexpr std::uint64_t kStopCheckEvery = 1024;
     // The next clearing of the plan found for the position judged last;
     // nothing unless `judge` answered Alive.
     Next next() const { return lastNext_; }
@@ -56,6 +66,7 @@ private:
     Key keyOf(const State& state) const;
     void remember(const Key& key, bool alive, Next next);
     int tieBreak(int move) const;
+    bool stopRequested() const;
 
     ValueMemo memo_;
     std::uint64_t budget_ = 0;
@@ -63,6 +74,8 @@ private:
     std::uint64_t spent_ = 0;
     std::uint64_t seed_ = 0;
     Next lastNext_;
+    std::array<const std::atomic<bool>*, 2> stopFlags_{};
+    bool stopped_ = false;
 };
 
 }  // namespace kalvenor::solver
