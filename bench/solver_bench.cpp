@@ -88,16 +88,7 @@ BENCHMARK(InsideBuiltInGame)->Apply(builtInArguments)->Unit(benchmark::kMillisec
 // final pair left).
 std::vector<Position> randomPositions()
 {
-    std::mt19937 random(kRandomSeed);
-    std::vector<Position> positions;
-    while (static_cast<int>(positions.size()) < kRandomPositions) {
-        const int length = 10 + static_cast<int>(random() % 81);
-        Position position = Position::fresh();
-        for (const Step step : solver::hopefulClearingPlay(random, length))
-            position.play(step);
-        positions.push_back(position);
-    }
-    return positions;
+    return solver::hopefulPositions(kRandomSeed, kRandomPositions);
 }
 
 void RandomClearingPlay(benchmark::State& state)

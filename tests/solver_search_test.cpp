@@ -432,15 +432,7 @@ TEST(SolverSearchTest, WinOfTheWalksAlongsideIsTheAnswer)
 // play: the walks search it for many seconds without settling it.
 Position positionTheWalksDoNotSettle()
 {
-    std::mt19937 random(20261213);
-    Position position = Position::fresh();
-    for (int i = 0; i < 25; ++i) {
-        const int length = 10 + static_cast<int>(random() % 81);
-        position = Position::fresh();
-        for (const Step step : solver::hopefulClearingPlay(random, length))
-            position.play(step);
-    }
-    return position;
+    return solver::hopefulPositions(20261213, 25).back();
 }
 
 // The walks alone there: a cancel reaches them although the depth-first

@@ -210,15 +210,7 @@ TEST(ValuePlanTest, AgreesWithAPlainSearchOfTheValues)
 // value sets to prove.
 Position positionSlowToJudge()
 {
-    std::mt19937 random(20261213);
-    Position position = Position::fresh();
-    for (int i = 0; i < 5; ++i) {
-        const int length = 10 + static_cast<int>(random() % 81);
-        position = Position::fresh();
-        for (const solver::Step step : solver::hopefulClearingPlay(random, length))
-            position.play(step);
-    }
-    return position;
+    return solver::hopefulPositions(20261213, 5).back();
 }
 
 // Either flag ends a judgement: one set before it starts answers Open at

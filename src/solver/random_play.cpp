@@ -37,4 +37,18 @@ std::vector<Step> hopefulClearingPlay(std::mt19937& random, int length)
     return played;
 }
 
+std::vector<Position> hopefulPositions(std::uint32_t seed, int count)
+{
+    std::mt19937 random(seed);
+    std::vector<Position> positions;
+    while (static_cast<int>(positions.size()) < count) {
+        const int length = 10 + static_cast<int>(random() % 81);
+        Position position = Position::fresh();
+        for (const Step step : hopefulClearingPlay(random, length))
+            position.play(step);
+        positions.push_back(position);
+    }
+    return positions;
+}
+
 }  // namespace kalvenor::solver

@@ -3,6 +3,7 @@
 // Seeded random play from the fresh board, where the benchmarks and the tests
 // get their positions from.
 
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -15,5 +16,10 @@ namespace kalvenor::solver {
 // cleared early, a final pair left) and that do not win. Fewer when no such
 // step is left.
 std::vector<Step> hopefulClearingPlay(std::mt19937& random, int length);
+
+// `count` positions drawn from one seed, each after 10 to 90 steps of
+// hopeful clearing play from the fresh board: the solver benchmark's
+// positions, and those the tests take from it.
+std::vector<Position> hopefulPositions(std::uint32_t seed, int count);
 
 }  // namespace kalvenor::solver
