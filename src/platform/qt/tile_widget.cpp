@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QImage>
@@ -83,9 +82,8 @@ Colour gradientColumn(const GradientStops& stops, int x, int width)
 
 QString carriedTileDigitsFamily()
 {
+    // A build without the resource gets -1 here, and no family for it.
     static const QString family = [] {
-        if (!QFile::exists(QLatin1String(kTileDigitsResource)))
-            return QString();
         const QStringList families = QFontDatabase::applicationFontFamilies(
             QFontDatabase::addApplicationFont(QLatin1String(kTileDigitsResource)));
         return families.isEmpty() ? QString() : families.first();
