@@ -8,15 +8,26 @@
 // or for the seconds given as its argument. A program's window is visually
 // complete at the first line whose hash is that of the last line.
 //
-// Usage: screen_watch [SECONDS] [INTERVAL_MS]
+// With SETTLE_SECONDS it also watches for the first top-level window to be
+// mapped, prints
+//
+//   map <CLOCK_REALTIME in microseconds>
+//
+// when the server reports it, and stops SETTLE_SECONDS later. The launcher
+// then only waits for this program to end: nothing else of the benchmark
+// wakes up while the program under test starts.
+//
+// Usage: screen_watch [SECONDS] [INTERVAL_MS] [SETTLE_SECONDS]
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -52,12 +63,31 @@ std::uint64_t hashOf(const XImage& image)
     return hash;
 }
 
+// Waits up to timeoutUs for the server's next event; true when the first
+// top-level window has been mapped by then.
+bool waitForMap(Display* display, long timeoutUs)
+{
+    if (XPending(display) == 0) {
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, int(timeoutUs / 1000));
+    }
+    bool mapped = false;
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        mapped = mapped || event.type == MapNotify;
+    }
+    return mapped;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 3600.0;
     const long intervalUs = (argc > 2 ? std::atol(argv[2]) : 2) * 1000;
+    const double settleSeconds = argc > 3 ? std::atof(argv[3]) : -1.0;
+    const bool watchMap = settleSeconds >= 0;
 
     Display* display = XOpenDisplay(nullptr);
     if (!display || !XShmQueryExtension(display)) {
@@ -83,6 +113,8 @@ int main(int argc, char** argv)
     segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
     segment.readOnly = False;
     XShmAttach(display, &segment);
+    if (watchMap)
+        XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
     // Gone with the last detach, whatever ends this program.
     shmctl(segment.shmid, IPC_RMID, nullptr);
@@ -91,9 +123,10 @@ int main(int argc, char** argv)
     std::signal(SIGINT, requestStop);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-    const std::int64_t end = nowMicroseconds(CLOCK_MONOTONIC) + std::int64_t(seconds * 1e6);
+    std::int64_t end = nowMicroseconds(CLOCK_MONOTONIC) + std::int64_t(seconds * 1e6);
     std::uint64_t last = 0;
     bool first = true;
+    bool mapSeen = false;
     while (!stopRequested && nowMicroseconds(CLOCK_MONOTONIC) < end) {
         // The grab's time is taken after it: the picture was there by then.
         XShmGetImage(display, root, image, 0, 0, AllPlanes);
@@ -105,8 +138,14 @@ int main(int argc, char** argv)
             last = hash;
             first = false;
         }
-        timespec pause{0, intervalUs * 1000};
-        nanosleep(&pause, nullptr);
+        if (!watchMap || mapSeen) {
+            timespec pause{0, intervalUs * 1000};
+            nanosleep(&pause, nullptr);
+        } else if (waitForMap(display, intervalUs)) {
+            mapSeen = true;
+            std::printf("map %lld\n", static_cast<long long>(nowMicroseconds(CLOCK_REALTIME)));
+            end = std::min(end, nowMicroseconds(CLOCK_MONOTONIC) + std::int64_t(settleSeconds * 1e6));
+        }
     }
 
     XShmDetach(display, &segment);

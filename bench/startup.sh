@@ -23,13 +23,20 @@
 # "Mapped" is taken from the program's own report when it prints one
 # (KALVENOR_REPORT_MAPPED=1, bench/mapped_report.h: the first Expose of its
 # window, stamped with the wall clock); otherwise from the X server's MapNotify
-# for the first top-level window, watched with xev. The same method is used
-# for both programs.
+# for the first top-level window, which screen_watch stamps as it arrives. The
+# same method is used for both programs.
+#
+# While a program starts, nothing of the benchmark runs but screen_watch: the
+# script waits for screen_watch to end (it stops by itself 2 s after the map)
+# and reads its record afterwards. Watchers of its own (xev and a grep that
+# forked to stamp the map, a sleep started every 10 ms, killing them at the
+# map) would take turns on the processors with the program under test, at the
+# moments being measured.
 #
 # The first-run rules box would hold the game's start-up: the run uses a fresh
 # XDG_CONFIG_HOME whose settings file already holds the first-run mark.
 #
-# Needs Xvfb and x11-utils (xdpyinfo, xev). Exit status: 0 when every goal is
+# Needs Xvfb and x11-utils (xdpyinfo). Exit status: 0 when every goal is
 # met, 1 when one is missed, 2 when the measurement could not be made.
 
 set -euo pipefail
@@ -50,7 +57,7 @@ fail() {
     exit 2
 }
 
-for tool in Xvfb xdpyinfo xev; do
+for tool in Xvfb xdpyinfo; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (packages xvfb, x11-utils)"
 done
 for program in "$GAME" "$MINIMAL" "$WATCH"; do
@@ -60,15 +67,11 @@ done
 WORK=$(mktemp -d)
 XVFB_PID=
 PROGRAM_PID=
-XEV_PID=
-WATCH_PID=
 SCREEN_PID=
 
 clean_up() {
     stop_pid "$PROGRAM_PID"
     stop_pid "$SCREEN_PID"
-    stop_pid "$XEV_PID"
-    stop_pid "$WATCH_PID"
     stop_pid "$XVFB_PID"
     rm -rf "$WORK"
 }
@@ -82,27 +85,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xvfb_session.sh"
 now_us() {
     local t=$EPOCHREALTIME
     echo "${t/./}"
-}
-
-# Starts xev on the root window; the first MapNotify under the root writes the
-# wall-clock time (microseconds) to $1.
-watch_first_map() {
-    local stamp_file=$1 fifo="$WORK/xev.fifo"
-    rm -f "$fifo" "$stamp_file"
-    mkfifo "$fifo"
-    xev -root -event substructure >"$fifo" 2>/dev/null &
-    XEV_PID=$!
-    (grep -m1 -q '^MapNotify' <"$fifo" && now_us >"$stamp_file") &
-    WATCH_PID=$!
-    # xev selects its events right after it starts.
-    sleep 0.3
-}
-
-stop_watching() {
-    stop_pid "$XEV_PID"
-    stop_pid "$WATCH_PID"
-    XEV_PID=
-    WATCH_PID=
 }
 
 wait_for_file() {  # wait_for_file FILE PID: until FILE holds something, while PID lives
@@ -128,52 +110,46 @@ cpu_ticks() {
     awk '{ print $12 + $13 }' <<<"$stat"
 }
 
-# Starts screen_watch; returns once it has grabbed the screen as it is now.
+# Starts screen_watch, which also stamps the first map and ends
+# SETTLE_SECONDS after it (or after MAP_TIMEOUT_SECONDS without one); returns
+# once it has grabbed the screen as it is now.
 watch_screen() {
     local changes=$1
     : >"$changes"
-    "$WATCH" >"$changes" 2>"$WORK/watch.err" &
+    "$WATCH" "$((MAP_TIMEOUT_SECONDS + SETTLE_SECONDS))" 2 "$SETTLE_SECONDS" >"$changes" 2>"$WORK/watch.err" &
     SCREEN_PID=$!
     wait_for_file "$changes" "$SCREEN_PID" || fail "screen_watch did not start: $(cat "$WORK/watch.err")"
 }
 
 # The time of the first picture that equals the last one, in microseconds.
 visually_complete_at() {
-    awk '{ t[NR] = $1; h[NR] = $2 } END { for (i = 1; i <= NR; ++i) if (h[i] == h[NR]) { print t[i]; exit } }' "$1"
+    awk '$1 != "map" { n++; t[n] = $1; h[n] = $2 } END { for (i = 1; i <= n; ++i) if (h[i] == h[n]) { print t[i]; exit } }' "$1"
 }
 
 # Prints "report_ms mapnotify_ms rss_kb idle_cpu_ticks complete_ms" for one
 # start of $1; report_ms is "-" when the program printed no report.
 run_once() {
-    local program=$1 out="$WORK/program.out" map_stamp="$WORK/mapnotify" changes="$WORK/screen.changes"
-    watch_first_map "$map_stamp"
+    local program=$1 out="$WORK/program.out" changes="$WORK/screen.changes"
     watch_screen "$changes"
     : >"$out"
     local launched
     launched=$(now_us)
     KALVENOR_REPORT_MAPPED=1 QT_QPA_PLATFORM=xcb "$program" >"$out" 2>"$WORK/program.err" &
     PROGRAM_PID=$!
+    wait "$SCREEN_PID" || true
+    SCREEN_PID=
 
-    wait_for_file "$map_stamp" "$PROGRAM_PID" || fail "$(basename "$program") showed no window within ${MAP_TIMEOUT_SECONDS}s: $(head -c 500 "$WORK/program.err")"
-    local mapped_at reported report_ms=-
-    mapped_at=$(<"$map_stamp")
-    stop_watching
-    # The report follows the Expose, which follows the mapping at once.
-    for _ in $(seq 50); do
-        grep -q '^mapped realtime_us=' "$out" && break
-        sleep 0.01
-    done
+    local mapped_at
+    mapped_at=$(awk '$1 == "map" { print $2; exit }' "$changes")
+    [[ -n $mapped_at ]] || fail "$(basename "$program") showed no window within ${MAP_TIMEOUT_SECONDS}s: $(head -c 500 "$WORK/program.err")"
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "$(basename "$program") ended at the start: $(head -c 500 "$WORK/program.err")"
+    local reported report_ms=-
     reported=$(sed -n 's/^mapped realtime_us=\([0-9]*\).*/\1/p' "$out" | head -n1)
     if [[ -n $reported ]]; then
         report_ms=$(awk -v a="$reported" -v b="$launched" 'BEGIN { printf "%.1f", (a - b) / 1000 }')
     fi
-    local map_ms
+    local map_ms complete_at complete_ms
     map_ms=$(awk -v a="$mapped_at" -v b="$launched" 'BEGIN { printf "%.1f", (a - b) / 1000 }')
-
-    sleep "$SETTLE_SECONDS"
-    stop_pid "$SCREEN_PID"
-    SCREEN_PID=
-    local complete_at complete_ms
     complete_at=$(visually_complete_at "$changes")
     complete_ms=$(awk -v a="$complete_at" -v b="$launched" 'BEGIN { printf "%.1f", (a - b) / 1000 }')
     local rss cpu_before cpu_after
@@ -222,7 +198,7 @@ if awk '$1 == "-" { missing = 1 } END { exit missing }' "$WORK/minimal.runs" "$W
     METHOD="the programs' own report of their first Expose (KALVENOR_REPORT_MAPPED)"
 else
     MAP_COLUMN=2
-    METHOD="the X server's MapNotify, watched with xev"
+    METHOD="the X server's MapNotify, stamped by screen_watch"
 fi
 
 figures() {  # figures FILE: "complete_ms mapped_ms rss_mb idle_cpu_ms"
