@@ -352,6 +352,22 @@ TEST(ValueMemoTest, KeepsEveryAnswerThroughGrowthAndForgetsOnClear)
     }
 }
 
+// Three of the benchmark's seeded positions whose values cannot finish: the
+// values check searching forwards takes millions of value sets to show it
+// for the fifth, read backwards it takes a few sets of tile 100's takes. The
+// start is settled before a single position is searched.
+TEST(SolverSearchTest, SeededPositionsWhoseValuesCannotFinishAreSettledAtOnce)
+{
+    const std::vector<Position> positions = solver::hopefulPositions(20261213, 90);
+    for (const std::size_t index : {4u, 30u, 89u}) {
+        SearchLimits limits{10s};
+        limits.nodeLimit = 1000;
+        const solver::SearchResult result = solver::solve(positions[index], limits);
+        EXPECT_EQ(result.verdict, Verdict::None) << "position " << index;
+        EXPECT_EQ(result.nodes, 0u) << "position " << index;
+    }
+}
+
 TEST(SolverSearchTest, TimeLimitAnswersUnknown)
 {
     const auto began = std::chrono::steady_clock::now();

@@ -52,8 +52,11 @@ class ValuePlanByHandTest : public ::testing::TestWithParam<ValueEndgame> {};
 TEST_P(ValuePlanByHandTest, JudgesAsWorkedOutByHand)
 {
     const ValueEndgame& endgame = GetParam();
+    const Position position = positionOf(endgame.tiles, endgame.hundredRest);
     ValuePlan plan;
-    EXPECT_EQ(plan.judge(positionOf(endgame.tiles, endgame.hundredRest), endgame.budget), endgame.expected);
+    EXPECT_EQ(plan.judge(position, endgame.budget), endgame.expected);
+    // Read backwards, by the values tile 100 takes, the answer is the same.
+    EXPECT_EQ(ValuePlan{}.judgeByTakes(position, 0), endgame.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      0,
                      Outlook::Dead},
+        // 20 stands apart from the others' group: no two of them sum to it
+        // and tile 100 cannot reach it.
+        ValueEndgame{
+            "OrphanOutOfTheHundredsReach", {{0, 1}, {1, 99}, {2, 100}, {95, 20}}, 0, 1, Outlook::Dead},
         // Tile 100 takes 20 last; before it 99 + 20 clears 19 and 1 + 20
         // clears 21.
         ValueEndgame{"SumsReachFromTheLastTaken",
@@ -159,49 +166,95 @@ private:
     std::map<std::pair<std::vector<int>, int>, bool> known_;
 };
 
-// Random value sets of up to ten values, in the top row (one group) or in
-// two groups: the top row's first five cells and the bottom row's last five
-// never share a row or column. A final pair, tile 100, and values mostly sums of two chosen
-// before, so that many sets finish only in some orders.
+// A random value set: a final pair, tile 100, and `fewest` to `most` more
+// values, mostly sums of two chosen before, so that many sets finish only in
+// some orders; in the top row (one group) or in two groups: the top row's
+// first five cells and the bottom row's last five never share a row or
+// column.
+struct RandomValueSet {
+    std::vector<int> values;
+    std::vector<std::pair<int, int>> tiles;
+    std::array<int, kHundred + 1> group{};
+    int rest = 0;
+};
+
+RandomValueSet randomValueSet(std::mt19937& random, int fewest, int most)
+{
+    RandomValueSet set;
+    const int low = 1 + static_cast<int>(random() % 49);
+    std::vector<int>& values = set.values;
+    values = {low, kHundred - low, kHundred};
+    const int extra = fewest + static_cast<int>(random() % static_cast<unsigned>(most - fewest + 1));
+    while (static_cast<int>(values.size()) < 3 + extra) {
+        const int a = values[random() % values.size()];
+        const int b = values[random() % values.size()];
+        const int value = random() % 4 == 0 ? 1 + static_cast<int>(random() % 99) : solver::stepResult(a, b);
+        if (a != b && a != kHundred && b != kHundred && value != kHundred &&
+            std::find(values.begin(), values.end(), value) == values.end())
+            values.push_back(value);
+    }
+    // Mostly one group, so that sums are common.
+    std::vector<int> cells;
+    for (int cell = 0; cell < solver::kSide; ++cell)
+        cells.push_back(cell);
+    if (random() % 3 == 0) {
+        for (int cell = 5; cell < solver::kSide; ++cell)
+            cells[static_cast<std::size_t>(cell)] = 90 + cell;
+    }
+    std::shuffle(cells.begin(), cells.end(), random);
+    // More than ten values: the rest in the second row's first five cells,
+    // under the top row's, in its group.
+    for (int cell = 10; cell < 15; ++cell)
+        cells.push_back(cell);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        set.tiles.emplace_back(cells[k], values[k]);
+        set.group[static_cast<std::size_t>(values[k])] = cells[k] >= 90 ? 1 : 0;
+    }
+    set.rest = static_cast<int>(random() % 4);
+    return set;
+}
+
+// Random value sets of up to ten values.
 TEST(ValuePlanTest, AgreesWithAPlainSearchOfTheValues)
 {
     std::mt19937 random(20261214);
     int alive = 0;
     int dead = 0;
     for (int i = 0; i < 300; ++i) {
-        const int low = 1 + static_cast<int>(random() % 49);
-        std::vector<int> values{low, kHundred - low, kHundred};
-        const int extra = 2 + static_cast<int>(random() % 6);
-        while (static_cast<int>(values.size()) < 3 + extra) {
-            const int a = values[random() % values.size()];
-            const int b = values[random() % values.size()];
-            const int value =
-                random() % 4 == 0 ? 1 + static_cast<int>(random() % 99) : solver::stepResult(a, b);
-            if (a != b && a != kHundred && b != kHundred && value != kHundred &&
-                std::find(values.begin(), values.end(), value) == values.end())
-                values.push_back(value);
-        }
-        // Mostly one group, so that sums are common.
-        std::vector<int> cells = random() % 3 == 0 ? std::vector<int>{0, 1, 2, 3, 4, 95, 96, 97, 98, 99}
-                                                   : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-        std::shuffle(cells.begin(), cells.end(), random);
-        std::vector<std::pair<int, int>> tiles;
-        std::array<int, kHundred + 1> group{};
-        for (std::size_t k = 0; k < values.size(); ++k) {
-            tiles.emplace_back(cells[k], values[k]);
-            group[static_cast<std::size_t>(values[k])] = cells[k] >= 90 ? 1 : 0;
-        }
-        const int rest = static_cast<int>(random() % 4);
+        const RandomValueSet set = randomValueSet(random, 2, 7);
         ValuePlan plan;
-        const Outlook outlook = plan.judge(positionOf(tiles, rest), 0);
-        PlainValueGame plain(group);
-        const bool finishes = plain.finishes(values, rest);
+        const Outlook outlook = plan.judge(positionOf(set.tiles, set.rest), 0);
+        PlainValueGame plain(set.group);
+        const bool finishes = plain.finishes(set.values, set.rest);
         ASSERT_EQ(outlook, finishes ? Outlook::Alive : Outlook::Dead) << "value set " << i;
+        ASSERT_EQ(ValuePlan{}.judgeByTakes(positionOf(set.tiles, set.rest), 0), outlook) << "value set " << i;
         (finishes ? alive : dead) += 1;
     }
     // Both answers must be common, or the comparison proves little.
     EXPECT_GE(alive, 40);
     EXPECT_GE(dead, 40);
+    std::cout << alive << " value sets finish, " << dead << " do not\n";
+}
+
+// Read backwards, the check must give the plain search's answer on larger
+// sets too, where tile 100 takes several values and the sums between its
+// takes decide.
+TEST(ValuePlanTest, TakesAgreeWithAPlainSearchOnLargerSets)
+{
+    std::mt19937 random(20261215);
+    int alive = 0;
+    int dead = 0;
+    for (int i = 0; i < 200; ++i) {
+        const RandomValueSet set = randomValueSet(random, 8, 11);
+        PlainValueGame plain(set.group);
+        const bool finishes = plain.finishes(set.values, set.rest);
+        ASSERT_EQ(ValuePlan{}.judgeByTakes(positionOf(set.tiles, set.rest), 0),
+                  finishes ? Outlook::Alive : Outlook::Dead)
+            << "value set " << i;
+        (finishes ? alive : dead) += 1;
+    }
+    EXPECT_GE(alive, 30);
+    EXPECT_GE(dead, 30);
     std::cout << alive << " value sets finish, " << dead << " do not\n";
 }
 

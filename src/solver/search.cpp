@@ -36,7 +36,11 @@ public:
     {
         const Clock::time_point began = Clock::now();
         const auto share = limits_.timeLimit * options_.rootPlanShare / 100;
-        ValuePlan::Outlook outlook = ValuePlan::Outlook::Open;
+        // Read backwards, the values are settled at once as a rule; when
+        // they can finish, the forward judgement could only say so again.
+        ValuePlan::Outlook outlook = plan_.judgeByTakes(start, options_.rootTakeSets);
+        if (outlook != ValuePlan::Outlook::Open)
+            return outlook;
         std::uint64_t spent = 0;
         // A cancel reaches the values check inside its long judgements.
         plan_.stopOn(limits_.cancel, partnerDone_);

@@ -3,8 +3,9 @@
 // Looks for a winning continuation from a position, or proves that none
 // exists, within a time limit; another thread may cancel it.
 //
-// First the values alone are judged (see ValuePlan): when no order of
-// clearings can finish even with the tiles' places forgotten, no win exists.
+// First the values alone are judged (see ValuePlan), read backwards and
+// then, if need be, forwards: when no order of clearings can finish even
+// with the tiles' places forgotten, no win exists.
 //
 // Then depth-first over the player's legal steps, steps that clear a tile
 // first, those clearing a value that takes part in few sums and emptying a
@@ -83,6 +84,9 @@ struct SearchOptions {
     std::uint64_t planUnit = 1000;
     int rootPlanShare = 40;
     std::uint64_t rootPlanSets = 300000;
+    // Before those, the start's values read backwards (ValuePlan::judgeByTakes),
+    // searching at most this many sets of tile 100's takes.
+    std::uint64_t rootTakeSets = 20000;
     // Follow the plan of values: its next clearing first, brought onto one
     // line by one swap-only step when it is not.
     bool followPlan = true;

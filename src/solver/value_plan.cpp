@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <unordered_set>
+#include <utility>
 
 namespace kalvenor::solver {
 
@@ -278,6 +280,168 @@ bool passesTests(const StateT& state, const Offers& offers)
     return enoughForTheHundred(state, orphanBits);
 }
 
+// The values reached from `seeds` by sums of two reached values of one
+// group (tile 100 aside), within `all`.
+template <typename StateT>
+ValueBits sumsFrom(const StateT& state, ValueBits all, ValueBits seeds)
+{
+    std::array<ValueBits, kSide> groups{};
+    all.forEach([&](int value) { groups[state.group[static_cast<std::size_t>(value)]].add(value); });
+    ValueBits reached = seeds;
+    std::array<int, kHundred> queue{};
+    int queued = 0;
+    seeds.forEach([&](int value) { queue[static_cast<std::size_t>(queued++)] = value; });
+    for (int next = 0; next < queued; ++next) {
+        const int value = queue[static_cast<std::size_t>(next)];
+        ValueBits partners = reached & groups[state.group[static_cast<std::size_t>(value)]];
+        partners.drop(value);
+        const ValueBits fresh = (partners.plus(value) & all).without(reached);
+        if (fresh.empty())
+            continue;
+        reached = reached | fresh;
+        fresh.forEach([&](int found) { queue[static_cast<std::size_t>(queued++)] = found; });
+    }
+    return reached;
+}
+
+int countOf(ValueBits bits)
+{
+    return std::popcount(bits.low) + std::popcount(bits.high);
+}
+
+// The values game decided read backwards. From the final pair, a win puts
+// the values back one by one, each the sum of two put back before it (in
+// one group, tile 100 aside) or one that tile 100 takes. A value that can
+// be put back as a sum can be put back any time later too, as values are
+// only added: so all that matters is which values tile 100 takes, in which
+// order. Its takes are put back as early as can be, the first one at once;
+// before the i-th (from 0) the sums must offer at least 3i values put back
+// between them, and after the last one at least tile 100's rest (as read
+// forwards: three clearings between its takes, and its rest before the
+// first). So the values finish exactly when, for some final pair, an order
+// of takes meets those counts and lets the sums reach every value. Take
+// sets already found wanting are remembered, whatever their order.
+class TakeOrders {
+public:
+    TakeOrders(const ValuePlan::State& state, std::uint64_t budget) : state_(state), budget_(budget) {}
+
+    ValuePlan::Outlook judge()
+    {
+        all_ = ValueBits{state_.bits[0], state_.bits[1]};
+        all_.drop(kHundred);
+        clearings_ = state_.count - 3;
+        most_ = mostHundredUses(clearings_, state_.rest);
+        const int hundredGroup = state_.group[kHundred];
+        all_.forEach([&](int value) {
+            if (state_.group[static_cast<std::size_t>(value)] == hundredGroup)
+                takeable_.add(value);
+        });
+        // Values no two others make: tile 100 takes them, or they are the final pair.
+        all_.forEach([&](int value) {
+            ValueBits self;
+            self.add(value);
+            if (!sumsFrom(state_, all_, all_.without(self)).without(all_.without(self)).empty())
+                return;
+            orphans_.add(value);
+        });
+        bool open = false;
+        for (int a = 1; a < kHundred / 2; ++a) {
+            const int b = kHundred - a;
+            if (!state_.live[static_cast<std::size_t>(a)] || !state_.live[static_cast<std::size_t>(b)] ||
+                state_.group[static_cast<std::size_t>(a)] != state_.group[static_cast<std::size_t>(b)])
+                continue;
+            ValueBits pair;
+            pair.add(a);
+            pair.add(b);
+            required_ = orphans_.without(pair);
+            if (!required_.without(takeable_).empty() || countOf(required_) > most_)
+                continue;
+            failed_.clear();
+            const ValuePlan::Outlook outlook = search(pair, ValueBits{}, 0);
+            if (outlook == ValuePlan::Outlook::Alive)
+                return outlook;
+            open = open || outlook == ValuePlan::Outlook::Open;
+            if (spent_ > budget_ && budget_ != 0)
+                return ValuePlan::Outlook::Open;
+        }
+        return open ? ValuePlan::Outlook::Open : ValuePlan::Outlook::Dead;
+    }
+
+    std::uint64_t spent() const { return spent_; }
+
+private:
+    struct Hash {
+        std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& key) const
+        {
+            std::uint64_t z = key.first ^ (key.second * 0x9E3779B97F4A7C15ULL);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+            return static_cast<std::size_t>(z ^ (z >> 31));
+        }
+    };
+
+    // `put` holds the final pair and the `taken` values, `count` of them.
+    ValuePlan::Outlook search(ValueBits put, ValueBits taken, int count)
+    {
+        if (budget_ != 0 && ++spent_ > budget_)
+            return ValuePlan::Outlook::Open;
+        // Take sets found wanting before, in another order.
+        if (!failed_.insert({taken.low, taken.high}).second)
+            return ValuePlan::Outlook::Dead;
+        const ValueBits reached = sumsFrom(state_, all_, put);
+        // At most most_ takes leave room for tile 100's rest at the end.
+        if (all_.without(reached).empty())
+            return ValuePlan::Outlook::Alive;
+        if (count == most_)
+            return ValuePlan::Outlook::Dead;
+        // Room for the sums put back before the next take.
+        if (countOf(reached) - countOf(put) < 3 * count)
+            return ValuePlan::Outlook::Dead;
+        const ValueBits missing = required_.without(put);
+        const int needed = countOf(missing);
+        if (count + needed > most_)
+            return ValuePlan::Outlook::Dead;
+        if (count + needed + 1 > most_ && !all_.without(sumsFrom(state_, all_, put | missing)).empty())
+            return ValuePlan::Outlook::Dead;
+        bool open = false;
+        // The values tile 100 must take first, then the others it can.
+        for (const ValueBits choices : {missing, takeable_.without(reached).without(missing)}) {
+            ValuePlan::Outlook found = ValuePlan::Outlook::Dead;
+            choices.forEach([&](int value) {
+                if (found == ValuePlan::Outlook::Alive || (budget_ != 0 && spent_ > budget_))
+                    return;
+                ValueBits nextPut = put;
+                nextPut.add(value);
+                ValueBits nextTaken = taken;
+                nextTaken.add(value);
+                const ValuePlan::Outlook outlook = search(nextPut, nextTaken, count + 1);
+                if (outlook == ValuePlan::Outlook::Alive)
+                    found = outlook;
+                else if (outlook == ValuePlan::Outlook::Open)
+                    open = true;
+            });
+            if (found == ValuePlan::Outlook::Alive)
+                return found;
+        }
+        if (open) {
+            failed_.erase({taken.low, taken.high});
+            return ValuePlan::Outlook::Open;
+        }
+        return ValuePlan::Outlook::Dead;
+    }
+
+    const ValuePlan::State& state_;
+    std::uint64_t budget_;
+    std::uint64_t spent_ = 0;
+    ValueBits all_;
+    ValueBits takeable_;
+    ValueBits orphans_;
+    ValueBits required_;
+    int clearings_ = 0;
+    int most_ = 0;
+    std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, Hash> failed_;
+};
+
 // Two tiles left, summing to 100: the final pair, if they meet.
 bool finalPairLeft(const Position& position)
 {
@@ -291,6 +455,21 @@ bool finalPairLeft(const Position& position)
 }
 
 }  // namespace
+
+ValuePlan::Outlook ValuePlan::judgeByTakes(const Position& position, std::uint64_t budget)
+{
+    if (position.won())
+        return Outlook::Alive;
+    if (position.liveCount() <= 2)
+        return finalPairLeft(position) ? Outlook::Alive : Outlook::Dead;
+    if (!position.live(kHundred))
+        return Outlook::Dead;
+    const State state = stateOf(position);
+    TakeOrders orders(state, budget);
+    const Outlook outlook = orders.judge();
+    searched_ += orders.spent();
+    return outlook;
+}
 
 ValuePlan::State ValuePlan::stateOf(const Position& position)
 {

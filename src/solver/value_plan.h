@@ -11,6 +11,10 @@
 // value set is cut when, read backwards from the final pair, sums cannot
 // reach every value without tile 100 taking more than its rest allows.
 //
+// The same game read backwards (judgeByTakes) is settled by the values tile
+// 100 takes and their order alone, as a rule within a few dozen sets of
+// takes where the forward search may need millions of value sets.
+//
 // A plan that does finish names, for each value set on it, the value to
 // clear next and whether tile 100 clears it: the search tries that first.
 // Answers are remembered by value set, tile 100's rest and groups.
@@ -40,6 +44,9 @@ public:
 
     // Judges a position, searching at most `budget` value sets (0: no bound).
     Outlook judge(const Position& position, std::uint64_t budget);
+    // The same judgement read backwards, by the values tile 100 takes (see
+    // value_plan.cpp): searching at most `budget` sets of takes (0: no bound).
+    Outlook judgeByTakes(const Position& position, std::uint64_t budget);
     // Judging also ends, answering Open, once either flag is set (read
     // every kStopCheckEvery value sets): a long judgement stops promptly
     // when its search is cancelled.
@@ -56,9 +63,10 @@ public:
     // Breaks ties in the order of clearings differently (0: value order).
     void reseed(std::uint64_t seed) { seed_ = seed; }
 
+    struct State;
+
 private:
     using Key = ValueMemo::Key;
-    struct State;
 
     // The live values, the group of cells each stands in, and tile 100's rest.
     static State stateOf(const Position& position);
