@@ -279,6 +279,36 @@ TEST(SolverSearchTest, AgreesWithPlainSearchOnSmallEndgames)
     std::cout << wins << " small endgames won, " << nones << " without a win\n";
 }
 
+// The same with the start left unjudged and the plan leading from the first
+// position on: the values of every position searched are read backwards, and
+// that cut too must never call "none" where a win exists.
+TEST(SolverSearchTest, ValuesReadBackwardsAtEveryPositionAgreeWithPlainSearch)
+{
+    solver::SearchOptions options;
+    options.rootTakeSets = 0;
+    options.rootPlanShare = 0;
+    options.bridgesAfter = 0;
+    options.probesAfter = 0;
+    options.endPlanBudget = 1;
+    std::mt19937 random(20261216);
+    int wins = 0;
+    int nones = 0;
+    for (int i = 0; i < 300; ++i) {
+        const Position start = randomEndgame(random);
+        const bool winnable = winnableByEveryStep(start);
+        const solver::SearchResult result = solver::solve(start, SearchLimits{10s}, options);
+        ASSERT_EQ(result.verdict, winnable ? Verdict::Win : Verdict::None) << "endgame " << i;
+        if (winnable) {
+            ++wins;
+            EXPECT_TRUE(playableByHand(start, result.steps)) << "endgame " << i;
+        } else {
+            ++nones;
+        }
+    }
+    EXPECT_GE(wins, 25);
+    EXPECT_GE(nones, 25);
+}
+
 // The plan's walk, which brings tiles into line by swap-only steps of its
 // own choosing: its wins are wins by hand and in the game's replay, the
 // game so far and the walk played as one list; from positions deep and

@@ -38,7 +38,9 @@ public:
         const auto share = limits_.timeLimit * options_.rootPlanShare / 100;
         // Read backwards, the values are settled at once as a rule; when
         // they can finish, the forward judgement could only say so again.
-        ValuePlan::Outlook outlook = plan_.judgeByTakes(start, options_.rootTakeSets);
+        ValuePlan::Outlook outlook = options_.rootTakeSets != 0
+            ? plan_.judgeByTakes(start, options_.rootTakeSets)
+            : ValuePlan::Outlook::Open;
         if (outlook != ValuePlan::Outlook::Open)
             return outlook;
         std::uint64_t spent = 0;
@@ -127,6 +129,11 @@ private:
                           position.liveCount() <= endPlanUpTo ? options_.endPlanBudget : options_.planBudget)
             : ValuePlan::Outlook::Open;
         if (outlook == ValuePlan::Outlook::Dead || visited_.seen(position.hash(), allowance))
+            return false;
+        // Values that cannot finish, read backwards: a cut that costs about
+        // as much as a few positions, worth it once the plan leads.
+        if (bridging_ && outlook != ValuePlan::Outlook::Alive && position.liveCount() <= options_.takesUpTo &&
+            plan_.judgeByTakes(position, options_.takeSets) == ValuePlan::Outlook::Dead)
             return false;
 
         StepList steps;

@@ -85,8 +85,14 @@ struct SearchOptions {
     int rootPlanShare = 40;
     std::uint64_t rootPlanSets = 300000;
     // Before those, the start's values read backwards (ValuePlan::judgeByTakes),
-    // searching at most this many sets of tile 100's takes.
+    // searching at most this many sets of tile 100's takes (0: not at all).
     std::uint64_t rootTakeSets = 20000;
+    // Once the plan leads (see bridgesAfter), positions with at most
+    // takesUpTo live tiles whose values the forward judgement has not found
+    // a plan for are read backwards too, with at most takeSets sets of
+    // takes: every position whose values cannot finish is cut at once.
+    int takesUpTo = 100;
+    std::uint64_t takeSets = 200;
     // Follow the plan of values: its next clearing first, brought onto one
     // line by one swap-only step when it is not.
     bool followPlan = true;
