@@ -228,6 +228,10 @@ TEST(ValuePlanTest, AgreesWithAPlainSearchOfTheValues)
         const bool finishes = plain.finishes(set.values, set.rest);
         ASSERT_EQ(outlook, finishes ? Outlook::Alive : Outlook::Dead) << "value set " << i;
         ASSERT_EQ(ValuePlan{}.judgeByTakes(positionOf(set.tiles, set.rest), 0), outlook) << "value set " << i;
+        // Forwards again, each value set entered also read backwards.
+        ValuePlan both;
+        both.readBackwardsInside(200);
+        ASSERT_EQ(both.judge(positionOf(set.tiles, set.rest), 0), outlook) << "value set " << i;
         (finishes ? alive : dead) += 1;
     }
     // Both answers must be common, or the comparison proves little.
@@ -248,9 +252,12 @@ TEST(ValuePlanTest, TakesAgreeWithAPlainSearchOnLargerSets)
         const RandomValueSet set = randomValueSet(random, 8, 11);
         PlainValueGame plain(set.group);
         const bool finishes = plain.finishes(set.values, set.rest);
-        ASSERT_EQ(ValuePlan{}.judgeByTakes(positionOf(set.tiles, set.rest), 0),
-                  finishes ? Outlook::Alive : Outlook::Dead)
+        const Position position = positionOf(set.tiles, set.rest);
+        ASSERT_EQ(ValuePlan{}.judgeByTakes(position, 0), finishes ? Outlook::Alive : Outlook::Dead)
             << "value set " << i;
+        ValuePlan both;
+        both.readBackwardsInside(200);
+        ASSERT_EQ(both.judge(position, 0), finishes ? Outlook::Alive : Outlook::Dead) << "value set " << i;
         (finishes ? alive : dead) += 1;
     }
     EXPECT_GE(alive, 30);

@@ -37,6 +37,9 @@ public:
         std::size_t looked = 5000;
         // Value sets the values check searches at most per position.
         std::uint64_t planBudget = 2000;
+        // Each of them also read backwards, with at most this many sets of
+        // takes (see ValuePlan::readBackwardsInside; 0: not).
+        std::uint64_t insideTakeSets = 200;
         // Breaks ties in the plan of values (0: value order).
         std::uint64_t seed = 0;
     };

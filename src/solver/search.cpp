@@ -28,6 +28,7 @@ public:
     Search(const SearchLimits& limits, const SearchOptions& options)
         : limits_(limits), options_(options), deadline_(Clock::now() + limits.timeLimit)
     {
+        plan_.readBackwardsInside(options.insideTakeSets);
     }
 
     // Judges the start by its values alone, in attempts with growing
@@ -443,6 +444,7 @@ bool walkThePlan(const Position& start,
                  SearchResult& result)
 {
     ValuePlan plan;
+    plan.readBackwardsInside(options.insideTakeSets);
     PlanWalk walk(plan, options);
     const bool won = walk.run(start, bounds);
     result.nodes += walk.nodes();

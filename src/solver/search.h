@@ -93,6 +93,10 @@ struct SearchOptions {
     // takes: every position whose values cannot finish is cut at once.
     int takesUpTo = 100;
     std::uint64_t takeSets = 200;
+    // The forward judgement reads each value set it enters backwards too,
+    // with at most this many sets of takes (0: not), and so follows only
+    // value sets that can finish (see ValuePlan::readBackwardsInside).
+    std::uint64_t insideTakeSets = 200;
     // Follow the plan of values: its next clearing first, brought onto one
     // line by one swap-only step when it is not.
     bool followPlan = true;

@@ -583,6 +583,15 @@ ValuePlan::Outlook ValuePlan::search(State& state, const Key& key)
         remember(key, false, Next{});
         return Outlook::Dead;
     }
+    // Read backwards, a value set that cannot finish is seen at once, where
+    // the forward search would try its clearings one by one.
+    if (insideTakeSets_ != 0 && state.count > 3) {
+        TakeOrders orders(state, insideTakeSets_);
+        if (orders.judge() == Outlook::Dead) {
+            remember(key, false, Next{});
+            return Outlook::Dead;
+        }
+    }
     if (state.count == 3) {
         // The two besides tile 100 sum to 100 in one group (the tests above
         // found a final pair): they clear tile 100, then go as the final pair.

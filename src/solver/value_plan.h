@@ -47,6 +47,10 @@ public:
     // The same judgement read backwards, by the values tile 100 takes (see
     // value_plan.cpp): searching at most `budget` sets of takes (0: no bound).
     Outlook judgeByTakes(const Position& position, std::uint64_t budget);
+    // From now on each value set the forward search enters is read
+    // backwards too, with at most `takeSets` sets of takes (0: not), and
+    // dropped when it cannot finish.
+    void readBackwardsInside(std::uint64_t takeSets) { insideTakeSets_ = takeSets; }
     // Judging also ends, answering Open, once either flag is set (read
     // every kStopCheckEvery value sets): a long judgement stops promptly
     // when its search is cancelled.
@@ -81,6 +85,7 @@ private:
     std::uint64_t searched_ = 0;
     std::uint64_t spent_ = 0;
     std::uint64_t seed_ = 0;
+    std::uint64_t insideTakeSets_ = 0;
     Next lastNext_;
     std::array<const std::atomic<bool>*, 2> stopFlags_{};
     bool stopped_ = false;
