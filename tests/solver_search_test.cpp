@@ -253,30 +253,50 @@ Position randomEndgame(std::mt19937& random)
     return *Position::fromCells(cells, static_cast<int>(random() % 4));
 }
 
+namespace {
+
+struct EndgameAnswers {
+    int wins = 0;
+    int nones = 0;
+};
+
+// Solves `count` random small endgames and holds each answer against the
+// plain search: a win where it finds one (a win that plays by hand), "none"
+// where it finds none. Stops at the first disagreement.
+EndgameAnswers agreeWithPlainSearch(unsigned seed, int count, const solver::SearchOptions& options)
+{
+    std::mt19937 random(seed);
+    EndgameAnswers answers;
+    for (int i = 0; i < count; ++i) {
+        const Position start = randomEndgame(random);
+        const bool winnable = winnableByEveryStep(start);
+        const solver::SearchResult result = solver::solve(start, SearchLimits{10s}, options);
+        if (result.verdict != (winnable ? Verdict::Win : Verdict::None)) {
+            ADD_FAILURE() << "endgame " << i << ": the plain search says " << (winnable ? "win" : "none");
+            return answers;
+        }
+        if (winnable) {
+            ++answers.wins;
+            EXPECT_TRUE(playableByHand(start, result.steps)) << "endgame " << i;
+        } else {
+            ++answers.nones;
+        }
+    }
+    return answers;
+}
+
+}  // namespace
+
 // The cut-offs (tile 100's facts, groups of cells, values no sum can clear,
 // the values-alone plan) never call "none" where a win exists, and the
 // search finds a win wherever one does.
 TEST(SolverSearchTest, AgreesWithPlainSearchOnSmallEndgames)
 {
-    std::mt19937 random(20261213);
-    int wins = 0;
-    int nones = 0;
-    for (int i = 0; i < 400; ++i) {
-        const Position start = randomEndgame(random);
-        const bool winnable = winnableByEveryStep(start);
-        const solver::SearchResult result = solver::solve(start, SearchLimits{10s});
-        ASSERT_EQ(result.verdict, winnable ? Verdict::Win : Verdict::None) << "endgame " << i;
-        if (winnable) {
-            ++wins;
-            EXPECT_TRUE(playableByHand(start, result.steps)) << "endgame " << i;
-        } else {
-            ++nones;
-        }
-    }
+    const EndgameAnswers answers = agreeWithPlainSearch(20261213, 400, solver::SearchOptions{});
     // Both answers must be common, or the comparison proves little.
-    EXPECT_GE(wins, 25);
-    EXPECT_GE(nones, 25);
-    std::cout << wins << " small endgames won, " << nones << " without a win\n";
+    EXPECT_GE(answers.wins, 25);
+    EXPECT_GE(answers.nones, 25);
+    std::cout << answers.wins << " small endgames won, " << answers.nones << " without a win\n";
 }
 
 // The same with the start left unjudged and the plan leading from the first
@@ -290,23 +310,9 @@ TEST(SolverSearchTest, ValuesReadBackwardsAtEveryPositionAgreeWithPlainSearch)
     options.bridgesAfter = 0;
     options.probesAfter = 0;
     options.endPlanBudget = 1;
-    std::mt19937 random(20261216);
-    int wins = 0;
-    int nones = 0;
-    for (int i = 0; i < 300; ++i) {
-        const Position start = randomEndgame(random);
-        const bool winnable = winnableByEveryStep(start);
-        const solver::SearchResult result = solver::solve(start, SearchLimits{10s}, options);
-        ASSERT_EQ(result.verdict, winnable ? Verdict::Win : Verdict::None) << "endgame " << i;
-        if (winnable) {
-            ++wins;
-            EXPECT_TRUE(playableByHand(start, result.steps)) << "endgame " << i;
-        } else {
-            ++nones;
-        }
-    }
-    EXPECT_GE(wins, 25);
-    EXPECT_GE(nones, 25);
+    const EndgameAnswers answers = agreeWithPlainSearch(20261216, 300, options);
+    EXPECT_GE(answers.wins, 25);
+    EXPECT_GE(answers.nones, 25);
 }
 
 // The plan's walk, which brings tiles into line by swap-only steps of its

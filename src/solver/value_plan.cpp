@@ -180,13 +180,10 @@ private:
     }
 };
 
-// Read backwards, a win puts the values back from the final pair on, each
-// one either the sum of two put back before it (in one group) or one tile
-// 100 takes. True when, from `seeds` (the final pair and the values tile 100
-// must take), such sums reach every value of `all`: unless they do, tile
-// 100 must take at least one more.
+// The values reached from `seeds` by sums of two reached values of one
+// group (tile 100 aside), within `all`.
 template <typename StateT>
-bool sumsReachAll(const StateT& state, ValueBits all, ValueBits seeds)
+ValueBits sumsFrom(const StateT& state, ValueBits all, ValueBits seeds)
 {
     std::array<ValueBits, kSide> groups{};
     all.forEach([&](int value) { groups[state.group[static_cast<std::size_t>(value)]].add(value); });
@@ -204,7 +201,18 @@ bool sumsReachAll(const StateT& state, ValueBits all, ValueBits seeds)
         reached = reached | fresh;
         fresh.forEach([&](int found) { queue[static_cast<std::size_t>(queued++)] = found; });
     }
-    return all.without(reached).empty();
+    return reached;
+}
+
+// Read backwards, a win puts the values back from the final pair on, each
+// one either the sum of two put back before it (in one group) or one tile
+// 100 takes. True when, from `seeds` (the final pair and the values tile 100
+// must take), such sums reach every value of `all`: unless they do, tile
+// 100 must take at least one more.
+template <typename StateT>
+bool sumsReachAll(const StateT& state, ValueBits all, ValueBits seeds)
+{
+    return all.without(sumsFrom(state, all, seeds)).empty();
 }
 
 // For some final pair, the fewest clearings tile 100 must make are within
@@ -278,30 +286,6 @@ bool passesTests(const StateT& state, const Offers& offers)
             orphanBits.add(value);
     }
     return enoughForTheHundred(state, orphanBits);
-}
-
-// The values reached from `seeds` by sums of two reached values of one
-// group (tile 100 aside), within `all`.
-template <typename StateT>
-ValueBits sumsFrom(const StateT& state, ValueBits all, ValueBits seeds)
-{
-    std::array<ValueBits, kSide> groups{};
-    all.forEach([&](int value) { groups[state.group[static_cast<std::size_t>(value)]].add(value); });
-    ValueBits reached = seeds;
-    std::array<int, kHundred> queue{};
-    int queued = 0;
-    seeds.forEach([&](int value) { queue[static_cast<std::size_t>(queued++)] = value; });
-    for (int next = 0; next < queued; ++next) {
-        const int value = queue[static_cast<std::size_t>(next)];
-        ValueBits partners = reached & groups[state.group[static_cast<std::size_t>(value)]];
-        partners.drop(value);
-        const ValueBits fresh = (partners.plus(value) & all).without(reached);
-        if (fresh.empty())
-            continue;
-        reached = reached | fresh;
-        fresh.forEach([&](int found) { queue[static_cast<std::size_t>(queued++)] = found; });
-    }
-    return reached;
 }
 
 int countOf(ValueBits bits)
