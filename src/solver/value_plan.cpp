@@ -180,6 +180,11 @@ private:
     }
 };
 
+int countOf(ValueBits bits)
+{
+    return std::popcount(bits.low) + std::popcount(bits.high);
+}
+
 // The values reached from `seeds` by sums of two reached values of one
 // group (tile 100 aside), within `all`.
 template <typename StateT>
@@ -232,7 +237,7 @@ bool enoughForTheHundred(const StateT& state, ValueBits orphans)
         ValueBits taken = orphans;
         taken.drop(a);
         taken.drop(b);
-        const int needed = std::popcount(taken.low) + std::popcount(taken.high);
+        const int needed = countOf(taken);
         bool reachable = true;
         taken.forEach([&](int value) {
             reachable = reachable && state.group[static_cast<std::size_t>(value)] == state.group[kHundred];
@@ -251,6 +256,19 @@ bool enoughForTheHundred(const StateT& state, ValueBits orphans)
 // Tests every state of a win passes. The counts of values without a pair
 // are monotone: once they fail, they fail for every later state too, as
 // values and pairs only go and groups only split.
+// The live values (tile 100 aside) that no two others of one group make:
+// tile 100 takes them, or they are the final pair.
+template <typename StateT>
+ValueBits orphanValues(const StateT& state, const Offers& offers)
+{
+    ValueBits orphans;
+    for (int value = 1; value < kHundred; ++value) {
+        if (state.live[static_cast<std::size_t>(value)] && offers.pairs[static_cast<std::size_t>(value)] == 0)
+            orphans.add(value);
+    }
+    return orphans;
+}
+
 template <typename StateT>
 bool passesTests(const StateT& state, const Offers& offers)
 {
@@ -280,17 +298,7 @@ bool passesTests(const StateT& state, const Offers& offers)
     const int excused = orphanFinalPair ? 2 : (orphanInFinalPair ? 1 : 0);
     if (orphans - excused > mostHundredUses(state.count - 3, state.rest))
         return false;
-    ValueBits orphanBits;
-    for (int value = 1; value < kHundred; ++value) {
-        if (state.live[static_cast<std::size_t>(value)] && offers.pairs[static_cast<std::size_t>(value)] == 0)
-            orphanBits.add(value);
-    }
-    return enoughForTheHundred(state, orphanBits);
-}
-
-int countOf(ValueBits bits)
-{
-    return std::popcount(bits.low) + std::popcount(bits.high);
+    return enoughForTheHundred(state, orphanValues(state, offers));
 }
 
 // The values game decided read backwards. From the final pair, a win puts
@@ -313,21 +321,13 @@ public:
     {
         all_ = ValueBits{state_.bits[0], state_.bits[1]};
         all_.drop(kHundred);
-        clearings_ = state_.count - 3;
-        most_ = mostHundredUses(clearings_, state_.rest);
+        most_ = mostHundredUses(state_.count - 3, state_.rest);
         const int hundredGroup = state_.group[kHundred];
         all_.forEach([&](int value) {
             if (state_.group[static_cast<std::size_t>(value)] == hundredGroup)
                 takeable_.add(value);
         });
-        // Values no two others make: tile 100 takes them, or they are the final pair.
-        all_.forEach([&](int value) {
-            ValueBits self;
-            self.add(value);
-            if (!sumsFrom(state_, all_, all_.without(self)).without(all_.without(self)).empty())
-                return;
-            orphans_.add(value);
-        });
+        orphans_ = orphanValues(state_, offersOf(state_));
         bool open = false;
         for (int a = 1; a < kHundred / 2; ++a) {
             const int b = kHundred - a;
@@ -421,7 +421,6 @@ private:
     ValueBits takeable_;
     ValueBits orphans_;
     ValueBits required_;
-    int clearings_ = 0;
     int most_ = 0;
     std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, Hash> failed_;
 };
