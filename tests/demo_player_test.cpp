@@ -14,6 +14,7 @@
 
 #include "app/application.h"
 #include "demo/builtin_solutions.h"
+#include "demo/control_window_place.h"
 #include "demo/demo_texts.h"
 #include "demo/step_script.h"
 #include "demo/steps_help.h"
@@ -837,6 +838,80 @@ TEST_F(DemoPlayerTest, ExitDuringAPromptUnwindsWithoutTouchingWhatIsGone)
 }
 
 // ---- The help message --------------------------------------------------------------
+
+// ---- The control window's place ---------------------------------------------------
+
+// MainWindow's outer size at the game's usual frame, and the control window's.
+constexpr Rect kMainAt(int left, int top)
+{
+    return {left, top, 570, 525};
+}
+constexpr Size kControl{343, 63};
+
+struct PlaceCase : testing::NamedRow {
+    Rect mainWindow;
+    Rect workArea;
+    Point expected;
+};
+
+class ControlWindowPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(ControlWindowPlaceTest, StandsUnderMainWindowOrAsNearAsTheWorkAreaAllows)
+{
+    const PlaceCase& c = GetParam();
+    const Point at = controlWindowPlace(c.mainWindow, kControl, c.workArea);
+    EXPECT_EQ(at, c.expected);
+    if (kControl.width > c.workArea.width || kControl.height > c.workArea.height)
+        return;
+    // Whole inside the work area whenever it can be.
+    EXPECT_GE(at.x, c.workArea.left);
+    EXPECT_GE(at.y, c.workArea.top);
+    EXPECT_LE(at.x + kControl.width, c.workArea.left + c.workArea.width);
+    EXPECT_LE(at.y + kControl.height, c.workArea.top + c.workArea.height);
+}
+
+// 570 - 343 = 227 leaves 113 on the left (113.5 truncated).
+INSTANTIATE_TEST_SUITE_P(
+    Screens,
+    ControlWindowPlaceTest,
+    ::testing::Values(
+        PlaceCase{{"under MainWindow on a large screen"}, kMainAt(227, 106), {0, 0, 1024, 768}, {340, 631}},
+        PlaceCase{{"touching the screen's bottom edge"}, kMainAt(227, 180), {0, 0, 1024, 768}, {340, 705}},
+        PlaceCase{{"moved up only as far as the 800 x 600 screen needs"},
+                  kMainAt(115, 22),
+                  {0, 0, 800, 600},
+                  {228, 537}},
+        PlaceCase{{"above a 40-pixel panel at the bottom"}, kMainAt(115, 22), {0, 0, 800, 560}, {228, 497}},
+        PlaceCase{{"beside the screen's right edge"}, kMainAt(600, 100), {0, 0, 1024, 768}, {681, 625}},
+        PlaceCase{{"beside the screen's left edge"}, kMainAt(-300, 100), {0, 0, 1024, 768}, {0, 625}},
+        PlaceCase{{"below a panel at the top"}, kMainAt(227, -560), {0, 32, 1024, 736}, {340, 32}},
+        PlaceCase{{"in a work area that does not start at the corner"},
+                  kMainAt(1100, 400),
+                  {1024, 0, 800, 900},
+                  {1213, 837}},
+        PlaceCase{{"at the corner of a work area smaller than itself"},
+                  kMainAt(0, 0),
+                  {10, 20, 300, 40},
+                  {10, 20}}));
+
+TEST_F(DemoPlayerTest, TheControlWindowStandsAboveAPanelThatCoversItsPlace)
+{
+    const Rect main = tk.geometry(tk.mainWindow());
+    // A panel whose top edge lies 20 pixels under MainWindow.
+    const Rect workArea{0, 0, tk.screenSize().width, main.top + main.height + 20};
+    tk.setWorkArea(workArea);
+    Rect placed;
+    lines.afterLine = [&] {
+        if (placed.width == 0)
+            placed = tk.geometry(player().controlWindow());
+    };
+
+    player().playScript(solutionScript(1));
+
+    ASSERT_GT(placed.height, 20);
+    EXPECT_EQ(placed.left, main.left + (main.width - placed.width) / 2);
+    EXPECT_EQ(placed.top + placed.height, workArea.height);
+}
 
 TEST(MyStepsHelpTest, ExplainsCtrlBAndInvitesWinningSteps)
 {

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "demo/control_window_place.h"
 #include "demo/demo_texts.h"
 #include "demo/quoted_line.h"
 #include "engine/board.h"
@@ -231,9 +232,9 @@ void DemoPlayer::placeControlWindow(Ref window)
     Toolkit& tk = game_.tk;
     if (!tk.exists(window))
         return;
-    const Rect main = tk.geometry(tk.mainWindow());
     const Rect own = tk.geometry(window);
-    tk.move(window, main.left + (main.width - own.width) / 2, main.top + main.height);
+    const Point at = controlWindowPlace(tk.geometry(tk.mainWindow()), {own.width, own.height}, tk.workArea());
+    tk.move(window, at.x, at.y);
     tk.setVisible(window, true);
 }
 

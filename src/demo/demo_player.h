@@ -41,7 +41,8 @@ public:
     // Ctrl+B replays the clipboard's text.
     void onStepBoxKeyDown(KeyCombination keys);
     void onButton(ButtonId button);
-    // The control window's creation handler: under the main window, centred.
+    // The control window's creation handler: under the main window, centred,
+    // whole inside the work area.
     void placeControlWindow(Ref window);
 
     DemoState state() const { return state_; }

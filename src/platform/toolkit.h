@@ -168,7 +168,11 @@ public:
     virtual void move(Ref ref, int left, int top) = 0;
     virtual void resize(Ref ref, int width, int height) = 0;
     virtual Size clientSize(Ref window) const = 0;
+    // The whole primary screen.
     virtual Size screenSize() const = 0;
+    // The part of it the desktop leaves to windows: the screen less its
+    // panels and docks.
+    virtual Rect workArea() const = 0;
     virtual Point cursorPos() const = 0;
 
     virtual bool visible(Ref ref) const = 0;

@@ -26,8 +26,9 @@ trap 'desk_log "FAILED: \"$BASH_COMMAND\" at line $LINENO of ${BASH_SOURCE[0]##*
 
 DESK_TIMEOUT=${DESK_TIMEOUT:-30}
 DESK_POLL=0.05
-DESK_SCREEN_W=1024
-DESK_SCREEN_H=768
+# The screen's size in pixels; a script may set its own before sourcing this.
+DESK_SCREEN_W=${DESK_SCREEN_W:-1024}
+DESK_SCREEN_H=${DESK_SCREEN_H:-768}
 DESK_NAME=$(basename "$0" .sh)
 DESK_KEEP=${DESK_KEEP:-$PWD/desktop-artifacts}
 
@@ -570,4 +571,55 @@ desk_title_bar_bare() {
     colours=$(import -window root -crop "$((w - 60))x1+$((x + 30))+$((y + top / 2))" +repage -depth 8 \
         -format '%k' info:- 2>/dev/null) || return 1
     [[ $colours == 1 ]]
+}
+
+# ---- Other programs' windows ----------------------------------------------------------------
+
+# The window manager's stacking order of the managed windows, bottom first,
+# as decimal ids.
+desk_stacking() {
+    local id
+    for id in $(xprop -root -notype _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/^.*# //p' | tr -d ','); do
+        echo "$((id))"
+    done
+}
+
+# Whether window $1 stands above window $2 in the window manager's stacking.
+desk_stacked_above() {
+    local order
+    order=$(desk_stacking)
+    local upper lower
+    upper=$(grep -nx "$1" <<<"$order" | cut -d: -f1)
+    lower=$(grep -nx "$2" <<<"$order" | cut -d: -f1)
+    [[ -n $upper && -n $lower ]] && ((upper > lower))
+}
+
+# desk_other_window NAME GEOMETRY: another program's window (an xmessage
+# named NAME at GEOMETRY, as X geometries are written), managed and framed;
+# sets OTHER_WIN to its id.
+desk_other_window() {
+    xmessage -name "$1" -geometry "$2" "$1" >/dev/null 2>&1 &
+    desk_track $!
+    desk_wait "the window $1" desk_find_other_window "$1"
+    desk_wait "the window $1 framed" desk_is_framed "$OTHER_WIN"
+}
+
+# A panel of HEIGHT pixels along the screen's bottom edge (another program's
+# window reserving that strip); waits until the window manager's work area
+# leaves it out.
+desk_bottom_panel() {
+    local height=$1
+    desk_other_window kalvenor-panel "${DESK_SCREEN_W}x${height}+0+$((DESK_SCREEN_H - height))"
+    xprop -id "$OTHER_WIN" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0, 0, 0, $height"
+    desk_wait_value "the work area without the panel" "0, 0, $DESK_SCREEN_W, $((DESK_SCREEN_H - height))" desk_work_area
+}
+
+# "LEFT, TOP, WIDTH, HEIGHT" of the window manager's work area.
+desk_work_area() {
+    xprop -root -notype _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA = //p' | cut -d, -f1-4
+}
+
+desk_find_other_window() {
+    OTHER_WIN=$(xdotool search --onlyvisible --classname "$1" 2>/dev/null | head -n1)
+    [[ -n $OTHER_WIN ]]
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -48,6 +49,8 @@ public:
     // Frame thickness that the main window adds around its client area.
     void setFrame(int width, int height) { frame_ = {width, height}; }
     void setScreenSize(Size size) { screen_ = size; }
+    // The whole screen unless set.
+    void setWorkArea(Rect area) { workArea_ = area; }
     void setCursorPos(Point p) { cursor_ = p; }
     void setClipboardGbk(std::string text) { clipboard_ = std::move(text); }
     void setNow(std::int64_t ms) { queue_.setNow(ms); }
@@ -99,6 +102,7 @@ public:
     void resize(Ref ref, int width, int height) override;
     Size clientSize(Ref window) const override;
     Size screenSize() const override { return screen_; }
+    Rect workArea() const override { return workArea_.value_or(Rect{0, 0, screen_.width, screen_.height}); }
     Point cursorPos() const override { return cursor_; }
 
     bool visible(Ref ref) const override;
@@ -169,6 +173,7 @@ private:
 
     Size frame_{6, 25};
     Size screen_{1024, 768};
+    std::optional<Rect> workArea_;
     Point cursor_{300, 300};
     bool quit_ = false;
     EventQueue queue_;

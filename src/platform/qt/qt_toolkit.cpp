@@ -338,6 +338,15 @@ Size QtToolkit::screenSize() const
     return {whole.width(), whole.height()};
 }
 
+Rect QtToolkit::workArea() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    // On X11 the window manager's _NET_WORKAREA.
+    return toRect(screen->availableGeometry());
+}
+
 Point QtToolkit::cursorPos() const
 {
     const QPoint at = QCursor::pos();

@@ -17,13 +17,26 @@ namespace {
 constexpr int kLongestFrameWaitMs = 300;
 constexpr unsigned long kFramePollMs = 2;
 
+// The window manager counts in the screen's pixels, the game in Qt's: with
+// a scale factor of 2 one of the game's pixels is two of the screen's. A
+// frame side of an odd number of screen pixels comes out to the nearest
+// whole pixel of the game.
+int inGamePixels(std::uint32_t screenPixels, qreal scale)
+{
+    return qRound(qreal(screenPixels) / scale);
+}
+
 // _NET_FRAME_EXTENTS: left, right, top, bottom.
 std::optional<QMargins> reportedExtents(const QWidget* window)
 {
     const std::vector<std::uint32_t> sides = x11::cardinals(window, "_NET_FRAME_EXTENTS");
     if (sides.size() != 4)
         return std::nullopt;
-    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+    const qreal scale = window->devicePixelRatioF();
+    return QMargins(inGamePixels(sides[0], scale),
+                    inGamePixels(sides[2], scale),
+                    inGamePixels(sides[1], scale),
+                    inGamePixels(sides[3], scale));
 }
 
 // A window the window manager has not framed yet: it is asked what frame it

@@ -6,6 +6,8 @@
 // has framed a shown window, so the frame is taken from the window manager's
 // own report (_NET_FRAME_EXTENTS on X11), asked for ahead of the first show
 // where the window manager offers that. Elsewhere Qt's frame geometry holds.
+// Everything is in Qt's pixels, which a scale factor makes larger than the
+// screen's.
 
 #include <QMargins>
 #include <QPoint>

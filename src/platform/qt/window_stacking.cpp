@@ -15,6 +15,19 @@ namespace {
 // The state the game asked for, kept on the widget itself.
 constexpr const char* kOnTopProperty = "kalvenorStaysOnTop";
 
+// A window taken off the top stays above the other normal windows, as one
+// that leaves the topmost band does on Windows. Window managers put it back
+// among the others where they like (openbox: under the window that was
+// active before it), so the window manager is asked to raise it, as a pager
+// would ask: an application's own request to raise may be refused.
+void stayAtTopOfNormalWindows(const QWidget* window)
+{
+    constexpr std::uint32_t kFromPager = 2;
+    constexpr std::uint32_t kNoSibling = 0;
+    constexpr std::uint32_t kAbove = 0;
+    x11::askWindowManager(window, "_NET_RESTACK_WINDOW", {kFromPager, kNoSibling, kAbove});
+}
+
 // The window manager's protocol for a mapped window's state: a client
 // message to the root window naming the state to add or remove. False where
 // there is no X server to ask.
@@ -28,6 +41,8 @@ bool askWindowManager(const QWidget* window, bool onTop)
     x11::askWindowManager(window,
                           "_NET_WM_STATE",
                           {onTop ? kAdd : kRemove, x11::atom("_NET_WM_STATE_ABOVE"), 0, kFromApplication});
+    if (!onTop)
+        stayAtTopOfNormalWindows(window);
     return true;
 }
 

@@ -12,7 +12,9 @@ class QWidget;
 namespace kalvenor {
 
 // Sets or clears the state without activating, moving or re-creating the
-// window. A hidden window gets it when it is shown again.
+// window. A hidden window gets it when it is shown again. A window taken off
+// the top stands above the other normal windows, so setting and at once
+// clearing the state lifts a window without leaving it on top.
 void setStaysOnTop(QWidget* window, bool onTop);
 bool staysOnTop(const QWidget* window);
 // After the window is shown: the window manager forgets a window's state
