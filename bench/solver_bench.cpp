@@ -1,9 +1,12 @@
 // The solver against its goals: a win from the fresh board, a win from
 // positions inside each built-in game, and how many of 100 positions from
-// seeded random clearing play it settles within 2 s, with the median time.
+// each of two seeded random plays it settles within 2 s, with the median and
+// the longest time; and what a hint costs on those positions, from the click
+// to the green.
 //
 //   build/dev/bench/solver_bench
 //   build/dev/bench/solver_bench --benchmark_filter=RandomClearingPlay
+//   build/dev/bench/solver_bench --benchmark_filter=HintClickToGreen
 
 #include <algorithm>
 #include <chrono>
@@ -13,8 +16,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "demo/background_search.h"
 #include "demo/builtin_solutions.h"
+#include "demo/solver_assist.h"
 #include "demo/step_script.h"
+#include "solver/legal_steps.h"
 #include "solver/random_play.h"
 #include "solver/search.h"
 
@@ -29,6 +35,11 @@ using solver::Verdict;
 constexpr std::chrono::milliseconds kBudget = 2s;
 constexpr int kRandomPositions = 100;
 constexpr std::uint32_t kRandomSeed = 20261213;
+constexpr std::uint32_t kWanderingSeed = 20261214;
+// The wandering play: a swap-only step one time in this many, and from 10
+// up to this many steps.
+constexpr unsigned kSwapOnlyOneIn = 8;
+constexpr int kWanderingMostSteps = 90;
 
 void reportResult(benchmark::State& state, const solver::SearchResult& result)
 {
@@ -91,9 +102,55 @@ std::vector<Position> randomPositions()
     return solver::hopefulPositions(kRandomSeed, kRandomPositions);
 }
 
+// Any step, chosen uniformly among the clearing steps, or now and then
+// among the swap-only steps, from the fresh board to a random depth: it
+// walks into positions that cannot be won too, and those the clearing play
+// above never reaches.
+std::vector<Position> wanderingPositions(std::uint32_t seed, int count)
+{
+    std::mt19937 random(seed);
+    std::vector<Position> positions;
+    solver::StepList steps;
+    while (static_cast<int>(positions.size()) < count) {
+        const int depth = 10 + static_cast<int>(random() % (kWanderingMostSteps - 9));
+        Position position = Position::fresh();
+        for (int i = 0; i < depth; ++i) {
+            solver::legalSteps(position, steps);
+            const bool swapOnly = !steps.swapOnly.empty() && random() % kSwapOnlyOneIn == 0;
+            const std::vector<Step>& pool = swapOnly ? steps.swapOnly : steps.clearing;
+            if (pool.empty())
+                break;
+            const Step step = pool[random() % pool.size()];
+            Position next = position;
+            if (next.play(step) == solver::StepEffect::Final)
+                break;  // a won game is no position to search
+            position = next;
+        }
+        positions.push_back(position);
+    }
+    return positions;
+}
+
+std::vector<Position> positionsOf(std::int64_t play)
+{
+    return play == 0 ? randomPositions() : wanderingPositions(kWanderingSeed, kRandomPositions);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2;
+}
+
+double longest(const std::vector<double>& values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
+// Argument: 0 for the hopeful clearing play, 1 for the wandering play.
 void RandomClearingPlay(benchmark::State& state)
 {
-    const std::vector<Position> positions = randomPositions();
+    const std::vector<Position> positions = positionsOf(state.range(0));
     int wins = 0;
     int nones = 0;
     std::vector<double> milliseconds;
@@ -111,21 +168,51 @@ void RandomClearingPlay(benchmark::State& state)
             milliseconds.push_back(static_cast<double>(result.milliseconds));
         }
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    std::sort(cpuMilliseconds.begin(), cpuMilliseconds.end());
     // The time limit is wall time: on a loaded machine a search gets less
     // of the processor, so the processor time is reported too.
-    state.counters["medianCpuMs"] =
-        (cpuMilliseconds[cpuMilliseconds.size() / 2 - 1] + cpuMilliseconds[cpuMilliseconds.size() / 2]) / 2;
+    state.counters["medianCpuMs"] = median(cpuMilliseconds);
     state.counters["positions"] = static_cast<double>(positions.size());
     state.counters["win"] = wins;
     state.counters["none"] = nones;
     state.counters["decidedShare"] =
         static_cast<double>(wins + nones) / static_cast<double>(positions.size());
-    state.counters["medianMs"] =
-        (milliseconds[milliseconds.size() / 2 - 1] + milliseconds[milliseconds.size() / 2]) / 2;
+    state.counters["medianMs"] = median(milliseconds);
+    state.counters["longestMs"] = longest(milliseconds);
 }
-BENCHMARK(RandomClearingPlay)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(RandomClearingPlay)->ArgName("play")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A hint as the game asks for it: the search on its worker, awaited in the
+// slices the window handles its events in, with the game's time limit. The
+// green shows as soon as the answer is in. Positions without a win show no
+// green (a message says so instead) and are counted apart.
+void HintClickToGreen(benchmark::State& state)
+{
+    const std::vector<Position> positions = positionsOf(state.range(0));
+    constexpr std::chrono::milliseconds kSlice{10};
+    std::vector<double> toGreen;
+    int noWin = 0;
+    int notInTime = 0;
+    for (auto _ : state) {
+        toGreen.clear();
+        noWin = notInTime = 0;
+        for (const Position& position : positions) {
+            const auto clicked = std::chrono::steady_clock::now();
+            BackgroundSearch search(WinningLineRequest{position, 0, kAssistTimeLimit, {}});
+            while (!search.waitFor(kSlice)) {}
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - clicked;
+            if (search.answer().verdict == Verdict::Win)
+                toGreen.push_back(took.count());
+            else
+                ++(search.answer().verdict == Verdict::None ? noWin : notInTime);
+        }
+    }
+    state.counters["green"] = static_cast<double>(toGreen.size());
+    state.counters["noWin"] = noWin;
+    state.counters["notInTime"] = notInTime;
+    state.counters["medianMs"] = toGreen.size() >= 2 ? median(toGreen) : 0;
+    state.counters["longestMs"] = toGreen.empty() ? 0 : longest(toGreen);
+}
+BENCHMARK(HintClickToGreen)->ArgName("play")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

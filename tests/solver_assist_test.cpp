@@ -60,7 +60,7 @@ class WinningLineTest : public ::testing::TestWithParam<SelectedCase> {};
 TEST_P(WinningLineTest, StartsFromTheSelectedTileWhenALineFromItExists)
 {
     const SelectedCase& c = GetParam();
-    const WinningLine line = findWinningLine({threeTileEndgame(), c.selected, 2000ms}, nullptr);
+    const WinningLine line = findWinningLine({threeTileEndgame(), c.selected, 2000ms, {}}, nullptr);
     ASSERT_EQ(line.verdict, Verdict::Win);
     ASSERT_FALSE(line.steps.empty());
     EXPECT_EQ(line.fromSelected, c.fromSelected);
@@ -472,6 +472,154 @@ TEST_F(SearchInterruptedTest, SecondRequestWhileSearchingIsDropped)
     EXPECT_EQ(hintTitles().size() + tk.messageBoxCount(), 1u);
     EXPECT_FALSE(app.player().active());
 }
+
+// ---------------------------------------------------------------- the kept line
+
+class KeptLineTest : public SolverAssistTest {
+protected:
+    KeptLineTest() { app.assist().setTimeLimit(60s); }
+
+    // How often the title said that a search runs.
+    long searchingTitles() const
+    {
+        return std::count(tk.titles().begin(), tk.titles().end(), std::string(texts::kSearchingTitle));
+    }
+    // Asks for a hint; true when it answered with a hint and without a search.
+    bool hintAtOnce()
+    {
+        const int searches = app.assist().searchesStarted();
+        const long searching = searchingTitles();
+        const std::size_t hints = hintTitles().size();
+        pickFromMenu(MenuId::Hint);
+        EXPECT_EQ(hintTitles().size(), hints + 1) << "a hint was shown";
+        return app.assist().searchesStarted() == searches && searchingTitles() == searching;
+    }
+};
+
+TEST_F(KeptLineTest, FollowingTheLineAnswersEveryHintAndTheFinishWithoutASearch)
+{
+    playLines(solutionScript(1), 50);
+    pickFromMenu(MenuId::Hint);
+    ASSERT_EQ(app.assist().searchesStarted(), 1);
+    ASSERT_EQ(searchingTitles(), 1);
+    for (int step = 0; step < 8; ++step) {
+        const Step hinted = lastHint();
+        play(hinted.first, hinted.second);
+        EXPECT_TRUE(hintAtOnce()) << "after following hint " << step;
+    }
+    // Halfway through the next step the selection is the line's own.
+    const Step next = lastHint();
+    leftClick(next.second);
+    EXPECT_TRUE(hintAtOnce());
+    EXPECT_EQ(lastHint(), (Step{next.second, next.first})) << "the hint starts from the selection";
+    rightClick(next.second);
+
+    std::string report;
+    tk.onMessageBox = [&report](const std::string& text, MessageButtons) {
+        report = text;
+        return MessageAnswer::Ok;
+    };
+    pickFromMenu(MenuId::AutoComplete);
+    ASSERT_EQ(game().settlementCount, 1u) << report;
+    EXPECT_TRUE(report.find("获得了最终的胜利") != std::string::npos) << report;
+    EXPECT_EQ(app.assist().searchesStarted(), 1) << "the finish played the kept line";
+    EXPECT_EQ(searchingTitles(), 1);
+}
+
+TEST_F(KeptLineTest, SelectionOffTheLineSearchesFromIt)
+{
+    pickFromMenu(MenuId::Hint);
+    const Step hinted = lastHint();
+    // A tile of the fresh board's first row that the line's next step does not name.
+    int other = 1;
+    while (other == hinted.first || other == hinted.second)
+        ++other;
+    leftClick(other);
+    EXPECT_FALSE(hintAtOnce());
+    EXPECT_EQ(app.assist().searchesStarted(), 2);
+    EXPECT_EQ(lastHint().first, other) << hintTitles().back();
+}
+
+// A clearing step of the fresh board that leaves another board than `step`.
+Step anotherClearingStep(Step step)
+{
+    solver::StepList steps;
+    solver::legalSteps(Position::fresh(), steps);
+    Position stepped = Position::fresh();
+    stepped.play(step);
+    for (const Step other : steps.clearing) {
+        Position board = Position::fresh();
+        board.play(other);
+        if (!(board == stepped))
+            return other;
+    }
+    ADD_FAILURE() << "no other clearing step";
+    return step;
+}
+
+// What leaves the line, each after a first hint on the fresh board; all but
+// the other step lead back to a fresh board the kept line would still fit
+// if it were not dropped.
+enum class Leaving { AnotherStep, NewGame, Settlement, ScriptFromTheClipboard };
+
+class LeavingTheLineTest : public KeptLineTest, public ::testing::WithParamInterface<Leaving> {
+protected:
+    void leave(Step hinted)
+    {
+        switch (GetParam()) {
+        case Leaving::AnotherStep: {
+            const Step other = anotherClearingStep(hinted);
+            play(other.first, other.second);
+            break;
+        }
+        case Leaving::NewGame:
+            tk.queueAnswer(MessageAnswer::Ok);
+            pickFromMenu(MenuId::NewGame);
+            break;
+        case Leaving::Settlement:
+            // A click and its cancel start the game, which may then be settled.
+            leftClick(hinted.first);
+            rightClick(hinted.first);
+            pickFromMenu(MenuId::Settle);
+            break;
+        case Leaving::ScriptFromTheClipboard:
+            // The script plays the hinted step itself; the game is settled after it.
+            tk.setClipboardGbk(solver::stepLine(hinted) + "\r\n");
+            app.stepBoxKeyDown(KeyCombination::CtrlB);
+            break;
+        }
+    }
+};
+
+TEST_P(LeavingTheLineTest, HintAfterItSearchesAgain)
+{
+    pickFromMenu(MenuId::Hint);
+    ASSERT_EQ(app.assist().searchesStarted(), 1);
+    leave(lastHint());
+    ASSERT_FALSE(app.player().active());
+
+    pickFromMenu(MenuId::Hint);
+    EXPECT_EQ(app.assist().searchesStarted(), 2);
+    EXPECT_EQ(searchingTitles(), 2);
+    const std::optional<Position> board = livePosition(game());
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(board->legal(lastHint()));
+}
+
+std::string leavingName(const ::testing::TestParamInfo<Leaving>& info)
+{
+    constexpr std::array<const char*, 4> kNames{
+        "AnotherStep", "NewGame", "Settlement", "ScriptFromTheClipboard"};
+    return kNames[static_cast<std::size_t>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving,
+                         LeavingTheLineTest,
+                         ::testing::Values(Leaving::AnotherStep,
+                                           Leaving::NewGame,
+                                           Leaving::Settlement,
+                                           Leaving::ScriptFromTheClipboard),
+                         leavingName);
 
 // ---------------------------------------------------------------- tile 100 at rest
 

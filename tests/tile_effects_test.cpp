@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -393,6 +394,69 @@ TEST_F(TileEffectsTest, HintLightsBothTilesFourTimesThenGivesBackTheirOwnLooks)
     EXPECT_EQ(titles.front(), "提示：05 与 95 对调");
     EXPECT_EQ(tk.caption(tk.mainWindow()), "01 + 91 = 92") << "the title it found";
 }
+
+// The player acts on a tile while the hint blinks, 100 ms into it (the
+// first lit phase): what they did shows at once and stays, the hint's other
+// tiles blink on.
+struct ActDuringHintCase {
+    const char* name;
+    int selectedBefore;  // 0: none
+    int selectedAfter;   // 0: let go
+};
+
+class ActDuringHintTest : public TileEffectsTest, public ::testing::WithParamInterface<ActDuringHintCase> {
+protected:
+    void select(int value)
+    {
+        game.engine.firstSelected = value != 0;
+        game.engine.selectedTile = value != 0 ? tile(value) : TileRef{};
+    }
+};
+
+TEST_P(ActDuringHintTest, TheActedOnTileShowsItsOwnLookFromThenOn)
+{
+    const ActDuringHintCase& c = GetParam();
+    if (c.selectedBefore != 0) {
+        select(c.selectedBefore);
+        effects.setTileLook(tile(c.selectedBefore), true);
+    }
+    const int actedOn = c.selectedAfter != 0 ? c.selectedAfter : c.selectedBefore;
+    const Look ownLook = c.selectedAfter != 0 ? kSelectedLook : kFreshLook;
+    bool acted = false;
+    tk.postAt(tk.uptimeMs() + 100, [&] {
+        // What the move engine does for a click, or a right click's cancel.
+        if (c.selectedBefore != 0)
+            effects.setTileLook(tile(c.selectedBefore), false);
+        select(c.selectedAfter);
+        if (c.selectedAfter != 0)
+            effects.setTileLook(tile(c.selectedAfter), true);
+        acted = true;
+    });
+    std::vector<Look> actedOnLooks;
+    std::vector<Look> partnerLooks;
+    const int partner = actedOn == 95 ? 5 : 95;
+    SliceSampler sampler(tk, [&] {
+        if (!acted)
+            return;
+        actedOnLooks.push_back(look(actedOn));
+        partnerLooks.push_back(look(partner));
+    });
+    effects.showHint(tile(5), tile(95), "提示：05 与 95 对调");
+
+    EXPECT_EQ(distinctRuns(actedOnLooks), std::vector<Look>{ownLook}) << "tile " << actedOn;
+    const std::vector<Look> partnerRuns = distinctRuns(partnerLooks);
+    EXPECT_EQ(std::count(partnerRuns.begin(), partnerRuns.end(), kHintLook), 4) << "tile " << partner;
+    EXPECT_EQ(look(actedOn), ownLook);
+    EXPECT_EQ(look(partner), kFreshLook);
+}
+
+INSTANTIATE_TEST_SUITE_P(Acts,
+                         ActDuringHintTest,
+                         ::testing::Values(ActDuringHintCase{"HintedTileSelected", 0, 5},
+                                           ActDuringHintCase{"PartnerSelected", 0, 95},
+                                           ActDuringHintCase{"OtherTileSelected", 0, 50},
+                                           ActDuringHintCase{"SelectionLetGo", 5, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TileEffectsTest, HintOvertakenByANewBoardTouchesNoGoneTile)
 {

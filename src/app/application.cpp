@@ -181,7 +181,7 @@ void Application::showResting(TileRef tile, bool resting)
 
 void Application::gameEnding()
 {
-    assist_.cancelSearch();
+    assist_.gameEnding();
 }
 
 }  // namespace kalvenor

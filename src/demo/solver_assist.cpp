@@ -77,7 +77,17 @@ std::optional<solver::Position> SolverAssist::startingPosition(std::string_view 
     return position;
 }
 
-std::optional<WinningLine> SolverAssist::searchWithEvents(const solver::Position& start, int selected)
+std::optional<WinningLine> SolverAssist::winningLine(const solver::Position& start, int selected)
+{
+    const WinningLineRequest request{start, selected, timeLimit_, kept_.restFrom(start)};
+    const std::optional<WinningLine> line =
+        answersAtOnce(request) ? findWinningLine(request, nullptr) : searchWithEvents(request);
+    if (line && line->verdict == solver::Verdict::Win)
+        kept_.keep(start, line->steps);
+    return line;
+}
+
+std::optional<WinningLine> SolverAssist::searchWithEvents(const WinningLineRequest& request)
 {
     Toolkit& tk = game_.tk;
     const Ref window = tk.mainWindow();
@@ -88,7 +98,7 @@ std::optional<WinningLine> SolverAssist::searchWithEvents(const solver::Position
     bool stale = false;
     std::optional<WinningLine> answer;
     {
-        BackgroundSearch search(WinningLineRequest{start, selected, timeLimit_});
+        BackgroundSearch search(request);
         search_ = &search;
         ++searchesStarted_;
         while (!search.waitFor(kWaitSlice)) {
@@ -111,10 +121,11 @@ std::optional<WinningLine> SolverAssist::searchWithEvents(const solver::Position
     return answer;
 }
 
-void SolverAssist::cancelSearch()
+void SolverAssist::gameEnding()
 {
     if (search_)
         search_->cancel();
+    kept_.drop();
 }
 
 void SolverAssist::tellNoLine(const WinningLine& line)
@@ -149,7 +160,7 @@ void SolverAssist::hint()
     if (!start)
         return;
     const int selected = selectedValue(game_);
-    const std::optional<WinningLine> line = searchWithEvents(*start, selected);
+    const std::optional<WinningLine> line = winningLine(*start, selected);
     if (!line)
         return;
     if (line->verdict != solver::Verdict::Win || line->steps.empty()) {
@@ -166,7 +177,7 @@ void SolverAssist::autoComplete()
     const std::optional<solver::Position> start = startingPosition(texts::kDemoAlreadyRunning);
     if (!start)
         return;
-    const std::optional<WinningLine> line = searchWithEvents(*start, 0);
+    const std::optional<WinningLine> line = winningLine(*start, 0);
     if (!line)
         return;
     if (line->verdict != solver::Verdict::Win || line->steps.empty()) {

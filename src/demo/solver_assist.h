@@ -3,13 +3,16 @@
 // "提示" and "自动完成": the solver's help in the player's game. The search
 // runs on a worker thread while the window goes on handling events; a new
 // game, a settlement, a move or the end of the program while it runs makes
-// its answer worthless, and it is cancelled.
+// its answer worthless, and it is cancelled. The winning line it finds is
+// kept: while the player follows it, the next hint or automatic finish
+// answers from it at once.
 
 #include <chrono>
 #include <optional>
 
 #include "demo/background_search.h"
 #include "demo/demo_player.h"
+#include "demo/kept_line.h"
 #include "engine/game.h"
 #include "ui/tile_effects.h"
 
@@ -30,8 +33,9 @@ public:
     void hint();
     // Plays a winning line from the board as it stands, as a demonstration.
     void autoComplete();
-    // The game the running search works for is ending: stop it now.
-    void cancelSearch();
+    // The game the running search and the kept line work for is ending:
+    // stop the one now and forget the other.
+    void gameEnding();
     void setTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
 
     bool searching() const { return search_ != nullptr; }
@@ -44,9 +48,11 @@ private:
     // The board to search from, or nothing (after telling the player why,
     // unless a search already runs) when no search may start now.
     std::optional<solver::Position> startingPosition(std::string_view refusalDuringDemo);
-    // The answer, or nothing when the search was cancelled or its position
-    // changed while it ran.
-    std::optional<WinningLine> searchWithEvents(const solver::Position& start, int selected);
+    // The answer, from the kept line when the board still follows it, or
+    // nothing when a search was needed and cancelled or its position changed
+    // while it ran. A winning answer is kept.
+    std::optional<WinningLine> winningLine(const solver::Position& start, int selected);
+    std::optional<WinningLine> searchWithEvents(const WinningLineRequest& request);
     void showHintStep(const WinningLine& line, int selected);
     void tellNoLine(const WinningLine& line);
 
@@ -54,6 +60,7 @@ private:
     TileEffects& effects_;
     DemoPlayer& player_;
     BackgroundSearch* search_ = nullptr;  // the running search, owned by its wait
+    KeptLine kept_;
     int searchesStarted_ = 0;
     std::chrono::milliseconds timeLimit_ = kAssistTimeLimit;
 };

@@ -88,18 +88,42 @@ WinningLine searchFromSelected(const WinningLineRequest& request,
     return fallback;
 }
 
+// Whether the line needs no search for the selected tile: there is none,
+// or it cannot be clicked.
+bool noSelectionToSearch(const WinningLineRequest& request)
+{
+    return request.selected == 0 || !request.start.clickable(request.selected);
+}
+
+// The line from the whole board: the known one, or the search's.
+WinningLine wholeBoardLine(const WinningLineRequest& request, const std::atomic<bool>* cancel)
+{
+    WinningLine line;
+    if (!request.known.empty()) {
+        line.verdict = Verdict::Win;
+        line.steps = request.known;
+        return line;
+    }
+    const solver::SearchResult whole =
+        solver::solve(request.start, solver::SearchLimits{request.timeLimit, cancel});
+    line.verdict = whole.verdict;
+    line.steps = whole.steps;
+    return line;
+}
+
 }  // namespace
+
+bool answersAtOnce(const WinningLineRequest& request)
+{
+    return !request.known.empty() &&
+        (noSelectionToSearch(request) || names(request.known.front(), request.selected));
+}
 
 WinningLine findWinningLine(const WinningLineRequest& request, const std::atomic<bool>* cancel)
 {
     const Clock::time_point deadline = Clock::now() + request.timeLimit;
-    const solver::SearchResult whole =
-        solver::solve(request.start, solver::SearchLimits{request.timeLimit, cancel});
-    WinningLine line;
-    line.verdict = whole.verdict;
-    line.steps = whole.steps;
-    if (whole.verdict != Verdict::Win || line.steps.empty() || request.selected == 0 ||
-        !request.start.clickable(request.selected))
+    WinningLine line = wholeBoardLine(request, cancel);
+    if (line.verdict != Verdict::Win || line.steps.empty() || noSelectionToSearch(request))
         return line;
     if (names(line.steps.front(), request.selected)) {
         line.steps.front() = startingFrom(line.steps.front(), request.selected);

@@ -18,6 +18,10 @@ struct WinningLineRequest {
     // The value of the tile selected as the first of a pair, 0 for none.
     int selected = 0;
     std::chrono::milliseconds timeLimit{5000};
+    // A winning line from `start` already found: no search of the whole
+    // board, only of the selected tile's steps when the line does not
+    // start from it.
+    std::vector<solver::Step> known;
 };
 
 struct WinningLine {
@@ -32,5 +36,9 @@ struct WinningLine {
 };
 
 WinningLine findWinningLine(const WinningLineRequest& request, const std::atomic<bool>* cancel);
+
+// Whether findWinningLine answers the request without searching: a known
+// line, and no selection it would have to search for.
+bool answersAtOnce(const WinningLineRequest& request);
 
 }  // namespace kalvenor

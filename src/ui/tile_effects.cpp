@@ -208,10 +208,21 @@ void TileEffects::setHintLook(TileRef tile)
     game_.tk.setStops(tile, {kHintGreen, kWhite, kHintGreen});
 }
 
-void TileEffects::restoreOwnLook(TileRef tile)
+bool TileEffects::pendingSelection(TileRef tile) const
 {
     const EngineState& e = game_.engine;
-    setTileLook(tile, e.firstSelected && tile == e.selectedTile);
+    return e.firstSelected && tile == e.selectedTile;
+}
+
+void TileEffects::lightUp(const HintedTile& hinted)
+{
+    if (pendingSelection(hinted.tile) == hinted.selectedAtStart)
+        setHintLook(hinted.tile);
+}
+
+void TileEffects::restoreOwnLook(TileRef tile)
+{
+    setTileLook(tile, pendingSelection(tile));
 }
 
 void TileEffects::showHint(TileRef first, TileRef second, std::string_view title)
@@ -220,10 +231,12 @@ void TileEffects::showHint(TileRef first, TileRef second, std::string_view title
     const Ref window = tk.mainWindow();
     const std::string titleBefore = tk.caption(window);
     const std::uint64_t serial = game_.engine.moveSerial;
+    const HintedTile a = hinted(first);
+    const HintedTile b = hinted(second);
     tk.setCaption(window, title);
     for (int cycle = 0; cycle < kHintCycles; ++cycle) {
-        setHintLook(first);
-        setHintLook(second);
+        lightUp(a);
+        lightUp(b);
         pauseWithEvents(tk, kHintLitMs);
         if (overtaken(game_, serial))
             break;

@@ -42,13 +42,24 @@ public:
     void showResting(TileRef tile, bool resting);
     // Lights the two tiles of a hinted step up a few times while the title
     // shows `title`, then gives them back their own looks. Ends early when a
-    // move or a new game overtakes it.
+    // move or a new game overtakes it. A tile the player selects or lets go
+    // meanwhile lights up no more: it shows what the player did.
     void showHint(TileRef first, TileRef second, std::string_view title);
 
     TileRef hoveredTile;
     SwapMotion motion;
 
 private:
+    // A tile of a hint, and whether it waited as the first of a pair when the
+    // hint began.
+    struct HintedTile {
+        TileRef tile;
+        bool selectedAtStart = false;
+    };
+    HintedTile hinted(TileRef tile) const { return {tile, pendingSelection(tile)}; }
+    // Lights the tile up unless the player has selected or let it go since.
+    void lightUp(const HintedTile& hinted);
+    bool pendingSelection(TileRef tile) const;
     void setHintLook(TileRef tile);
     // The look the tile has between moves: selected while it waits as the
     // first of a pair, normal otherwise.
