@@ -138,7 +138,7 @@ void DemoPlayer::playOwnScript(std::string scriptGbk, Start start)
 {
     Toolkit& tk = game_.tk;
     if (active_) {
-        tk.messageBox(texts::kDemoAlreadyRunning, MessageButtons::Ok);
+        tk.showNotice(texts::kDemoAlreadyRunning);
         return;
     }
     active_ = true;
