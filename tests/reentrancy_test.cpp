@@ -654,7 +654,7 @@ TEST_F(ReentrancyTest, ExitChosenInTheFinalPairsReport)
 // still open brings that box to the front instead of opening another.
 
 // What the player does to see a notice, and what leads up to it.
-enum class NoticeAsked { SameTile, Rules, About };
+enum class NoticeAsked { SameTile, Rules, About, ClipboardWithoutSteps };
 
 struct RepeatedNoticeCase : testing::NamedRow {
     NoticeAsked asked;
@@ -667,6 +667,7 @@ protected:
     {
         switch (GetParam().asked) {
         case NoticeAsked::SameTile: click(1); break;
+        case NoticeAsked::ClipboardWithoutSteps: tk.setClipboardGbk(""); break;
         case NoticeAsked::Rules:
         case NoticeAsked::About: break;
         }
@@ -677,6 +678,7 @@ protected:
         case NoticeAsked::SameTile: click(1); break;
         case NoticeAsked::Rules: pick(MenuId::Rules); break;
         case NoticeAsked::About: pick(MenuId::About); break;
+        case NoticeAsked::ClipboardWithoutSteps: app.stepBoxKeyDown(KeyCombination::CtrlB); break;
         }
     }
     int boxesShowing(std::string_view text) const
@@ -718,7 +720,10 @@ INSTANTIATE_TEST_SUITE_P(
     RepeatedNoticeTest,
     ::testing::Values(RepeatedNoticeCase{"SameTile", NoticeAsked::SameTile, texts::kSameTile},
                       RepeatedNoticeCase{"Rules", NoticeAsked::Rules, texts::kRulesText},
-                      RepeatedNoticeCase{"About", NoticeAsked::About, texts::kAboutText}),
+                      RepeatedNoticeCase{"About", NoticeAsked::About, texts::kAboutText},
+                      RepeatedNoticeCase{"ClipboardWithoutSteps",
+                                         NoticeAsked::ClipboardWithoutSteps,
+                                         texts::kClipboardHoldsNoSteps}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReentrancyTest, NewGameAskedAgainWhileTheQuestionIsOpenLeavesTheAnswerToTheOpenBox)

@@ -198,6 +198,12 @@ void DemoPlayer::onStepBoxKeyDown(KeyCombination keys)
     readingClipboard_ = false;
     if (game_.tk.quitRequested())
         return;
+    // A clipboard with nothing to replay must not cost the player the game
+    // on the board, which a demonstration would rebuild.
+    if (!holdsStepLine(clipboard)) {
+        game_.tk.showNotice(texts::kClipboardHoldsNoSteps);
+        return;
+    }
     playOwnScript(std::move(clipboard));
 }
 
