@@ -1,11 +1,16 @@
 # What `cmake --install` puts where, below CMAKE_INSTALL_PREFIX (and DESTDIR):
 #
-#   bin/                        every program of KALVENOR_PROGRAMS
-#   lib[/<arch>]/kalvenor/      the sound module, loaded at the first clip
+#   games/                      the game (KALVENOR_GAME_DIR)
+#   bin/                        the other programs of KALVENOR_PROGRAMS
+#   lib/<arch>/kalvenor/        the sound module, loaded at the first clip
 #   share/applications/         the desktop entry
 #   share/metainfo/             the AppStream metainfo
 #   share/icons/hicolor/        the icon, scalable and 16 to 256 pixels
-#   share/man/man1, man6        one manual page per program
+#   share/man/man1, man6        one manual page per program, gzip -9n
+#   share/doc/kalvenor/         the copyright file (machine-readable, with
+#                               the licence texts) and the changelog
+#   share/lintian/overrides/    the package's lintian overrides, each with
+#                               its reason
 #
 # A new program: add its target to KALVENOR_PROGRAMS and write its manual
 # page as data/man/<program>.<section>. The suite's test
@@ -32,13 +37,34 @@ function(kalvenor_manual_page program out_page)
   set(${out_page} "${pages}" PARENT_SCOPE)
 endfunction()
 
+# Compressed as Debian asks: the most, without the name and time of the
+# source, so that two builds give the same bytes.
+find_program(KALVENOR_GZIP gzip REQUIRED)
+set(compressed_dir "${PROJECT_BINARY_DIR}/data/compressed")
+function(kalvenor_compressed source out_file)
+  get_filename_component(name "${source}" NAME)
+  set(compressed "${compressed_dir}/${name}.gz")
+  add_custom_command(OUTPUT "${compressed}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${compressed_dir}"
+    COMMAND sh -c "\"$1\" -9n -c \"$2\" >\"$3\"" sh "${KALVENOR_GZIP}" "${source}" "${compressed}"
+    DEPENDS "${source}" VERBATIM)
+  set(${out_file} "${compressed}" PARENT_SCOPE)
+endfunction()
+
 set(KALVENOR_PROVIDED_BINARIES "")
+set(compressed_files "")
 foreach(program IN LISTS KALVENOR_PROGRAMS)
-  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set(program_dir ${CMAKE_INSTALL_BINDIR})
+  if(program STREQUAL "kalvenor")
+    set(program_dir ${KALVENOR_GAME_DIR})
+  endif()
+  install(TARGETS ${program} RUNTIME DESTINATION ${program_dir})
   kalvenor_manual_page(${program} page)
   if(page)
     string(REGEX REPLACE "^.*\\.([1-9])$" "\\1" section "${page}")
-    install(FILES "${page}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man${section}")
+    kalvenor_compressed("${page}" compressed_page)
+    list(APPEND compressed_files "${compressed_page}")
+    install(FILES "${compressed_page}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man${section}")
   endif()
   string(APPEND KALVENOR_PROVIDED_BINARIES "    <binary>${program}</binary>\n")
 endforeach()
@@ -46,6 +72,16 @@ string(STRIP "${KALVENOR_PROVIDED_BINARIES}" KALVENOR_PROVIDED_BINARIES)
 set(KALVENOR_PROVIDED_BINARIES "    ${KALVENOR_PROVIDED_BINARIES}")
 
 install(TARGETS kalvenor_sound LIBRARY DESTINATION "${KALVENOR_MODULE_DIR}")
+
+# The licence travels with every installed copy; the changelog is Debian's
+# for a native package.
+configure_file("${data}/debian/copyright.in" "${PROJECT_BINARY_DIR}/data/copyright" @ONLY)
+kalvenor_compressed("${data}/debian/changelog" compressed_changelog)
+list(APPEND compressed_files "${compressed_changelog}")
+install(FILES "${PROJECT_BINARY_DIR}/data/copyright" "${compressed_changelog}" DESTINATION "${KALVENOR_DOC_DIR}")
+add_custom_target(kalvenor_compressed_data ALL DEPENDS ${compressed_files})
+# Where the package knowingly departs from lintian's expectations, and why.
+install(FILES "${data}/debian/lintian-overrides" DESTINATION "${KALVENOR_LINTIAN_DIR}" RENAME kalvenor)
 
 install(FILES "${data}/${KALVENOR_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 

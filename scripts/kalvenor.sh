@@ -19,7 +19,7 @@ packages=(
   libxcb1-dev
   openbox trayer pulseaudio pulseaudio-utils imagemagick qt6-translations-l10n
   weston qt6-wayland
-  dpkg-dev file man-db desktop-file-utils appstream librsvg2-bin
+  dpkg-dev file man-db desktop-file-utils appstream librsvg2-bin lintian
   libxcb1-dev
 )
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The Debian package from end to end, on this machine: build it with CPack,
-# install it with apt, check the installed desktop entry and metainfo with
+# hold it to lintian (any error or warning fails), install it with apt, check the installed desktop entry and metainfo with
 # their validators, start the installed game under Xvfb until its window maps
 # and a click has loaded the sound module from the installed library folder,
 # replay a recorded winning game with the installed kalvenor-replay, remove
 # the package and check that none of its files is left.
 #
 # Usage: scripts/package_check.sh BUILD_DIR
-# Needs root (or sudo) for apt, Xvfb, xdotool, x11-utils.
+# Needs root (or sudo) for apt, lintian, Xvfb, xdotool, x11-utils.
 
 set -euo pipefail
 
@@ -15,6 +15,7 @@ SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=$(cd "${1:?usage: package_check.sh BUILD_DIR}" && pwd)
 PACKAGE=kalvenor
 APP_ID=org.example.kalvenor
+MODULE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)/kalvenor
 SOLUTION=$SOURCE_DIR/fuzz/corpus/solution3
 WINDOW_TIMEOUT_SECONDS=20
 MODULE_TIMEOUT_SECONDS=10
@@ -60,6 +61,19 @@ build_package() {
     step "built $(basename "$DEB") ($(du -k "$DEB" | cut -f1) KiB), depends on: $(dpkg-deb -f "$DEB" Depends)"
 }
 
+# Errors and warnings fail (an overridden tag shows as O:, with the reason the
+# package gives for it); the whole of what lintian says at --info --pedantic
+# is shown, and README.md says why each tag that stays stays.
+check_with_lintian() {
+    command -v lintian >/dev/null || fail "lintian is not installed"
+    # (It warns on stderr that it runs as root.)
+    lintian --info --pedantic --show-overrides "$DEB" >"$WORK/lintian.log" 2>"$WORK/lintian.err" \
+        || [[ $? -eq 2 ]] || fail "lintian could not check the package: $(cat "$WORK/lintian.err")"
+    ! grep -q '^[EW]: ' "$WORK/lintian.log" || fail "lintian found errors or warnings: $(grep '^[EW]: ' "$WORK/lintian.log")"
+    step "lintian: no error or warning; at --info --pedantic it says:"
+    grep -E '^[A-Z]: ' "$WORK/lintian.log" | grep -v '^N: ' | sed 's/^/    /' || echo "    (nothing)"
+}
+
 install_package() {
     # A package left by an interrupted run goes first.
     if dpkg-query -W -f='${Status}' "$PACKAGE" 2>/dev/null | grep -q 'ok installed'; then
@@ -80,13 +94,22 @@ check_installed_metadata() {
     icon=$(sed -n 's/^Icon=//p' "/usr/share/applications/$APP_ID.desktop")
     [[ -f /usr/share/icons/hicolor/scalable/apps/$icon.svg && -f /usr/share/icons/hicolor/48x48/apps/$icon.png ]] \
         || fail "the desktop entry's icon $icon is not installed"
-    local program programs
-    programs=$(sed -n 's|^/usr/bin/||p' "$WORK/files")
-    for program in $programs; do
-        man -w "$program" >/dev/null 2>&1 || fail "no manual for $program"
-        "/usr/bin/$program" --version >/dev/null || fail "$program --version failed"
-    done
-    step "desktop entry, metainfo, icon in place and valid; manuals and --version for:" $programs
+    [[ -f /usr/share/doc/$PACKAGE/copyright && -f /usr/share/doc/$PACKAGE/changelog.gz ]] \
+        || fail "no copyright file or changelog in /usr/share/doc/$PACKAGE"
+    local path programs=()
+    while read -r path; do
+        man -w "$(basename "$path")" >/dev/null 2>&1 || fail "no manual for $path"
+        "$path" --version >/dev/null || fail "$path --version failed"
+        programs+=("$path")
+    done < <(grep -E '^/usr/(bin|games)/' "$WORK/files")
+    # The desktop entry names the game without its folder: a user's PATH
+    # (login.defs) finds it in /usr/games.
+    local exec_program user_path
+    exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "/usr/share/applications/$APP_ID.desktop")
+    user_path=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' /etc/login.defs)
+    [[ $(PATH=${user_path:-/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games} command -v "$exec_program") \
+        == /usr/games/kalvenor ]] || fail "the desktop entry's $exec_program is not /usr/games/kalvenor on a user's PATH"
+    step "desktop entry, metainfo, icon, copyright, changelog in place and valid; manuals and --version for:" "${programs[@]}"
 }
 
 # The installed game maps its window; a click on tile 1 plays a clip, which
@@ -94,7 +117,7 @@ check_installed_metadata() {
 start_installed_game() {
     start_xvfb
     prepare_first_run_mark
-    QT_QPA_PLATFORM=xcb /usr/bin/kalvenor >"$WORK/game.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb /usr/games/kalvenor >"$WORK/game.log" 2>&1 &
     GAME_PID=$!
     local window
     window=$(timeout "$WINDOW_TIMEOUT_SECONDS" xdotool search --sync --onlyvisible --pid "$GAME_PID" | head -n1) \
@@ -107,7 +130,8 @@ start_installed_game() {
         sleep 0.05
     done
     [[ -n $module ]] || fail "the installed game loaded no sound module after a click"
-    [[ $(realpath "$module") == /usr/lib/* ]] || fail "the installed game took its sound module from $module"
+    [[ $(realpath "$module") == "$MODULE_DIR/kalvenor_sound.so" ]] \
+        || fail "the installed game took its sound module from $module, not from $MODULE_DIR"
     step "sound module loaded from $module"
     # Esc closes on the key's press; its release would find the window gone.
     xdotool keydown --window "$window" Escape
@@ -135,11 +159,12 @@ remove_package() {
     local left
     left=$(while read -r path; do if [[ -e $path ]]; then echo "$path"; fi; done <"$WORK/files")
     [[ -z $left ]] || fail "left after removal: $left"
-    [[ ! -e /usr/lib/kalvenor ]] || fail "/usr/lib/kalvenor left after removal"
+    [[ ! -e $MODULE_DIR ]] || fail "$MODULE_DIR left after removal"
     step "removed; none of its $(wc -l <"$WORK/files") files is left"
 }
 
 build_package
+check_with_lintian
 install_package
 check_installed_metadata
 start_installed_game

@@ -21,6 +21,7 @@
 #include "engine/board.h"
 #include "platform/text_codec.h"
 #include "support/app_rig.h"
+#include "support/board_snapshot.h"
 #include "support/fake_toolkit.h"
 #include "support/recording_hooks.h"
 #include "support/table_rows.h"
@@ -523,13 +524,7 @@ INSTANTIATE_TEST_SUITE_P(Commands,
 
 // ---- Empty scripts and Ctrl+B -----------------------------------------------------
 
-struct EmptyCase : testing::NamedRow {
-    bool throughCtrlB;
-};
-
-class EmptyScriptTest : public DemoPlayerTest, public ::testing::WithParamInterface<EmptyCase> {};
-
-TEST_P(EmptyScriptTest, ShowsAndRemovesTheControlWindowAndSettlesNothing)
+TEST_F(DemoPlayerTest, AnEmptyScriptShowsAndRemovesTheControlWindowAndSettlesNothing)
 {
     const std::string logBefore = tk.stepText();
     Ref window;
@@ -539,12 +534,7 @@ TEST_P(EmptyScriptTest, ShowsAndRemovesTheControlWindowAndSettlesNothing)
         shown = tk.visible(window);
     };
 
-    if (GetParam().throughCtrlB) {
-        tk.setClipboardGbk("");
-        app.stepBoxKeyDown(KeyCombination::CtrlB);
-    } else {
-        player().playScript("");
-    }
+    player().playScript("");
 
     EXPECT_EQ(lines.ended, 1);
     EXPECT_TRUE(shown);
@@ -556,10 +546,67 @@ TEST_P(EmptyScriptTest, ShowsAndRemovesTheControlWindowAndSettlesNothing)
     expectClosedDown();
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts,
-                         EmptyScriptTest,
-                         ::testing::Values(EmptyCase{"PlayScript", false}, EmptyCase{"EmptyClipboard", true}),
+// Ctrl+B on a clipboard that names no two tiles on any line: the game under
+// way (two moves played, a tile selected) stays exactly as it was, and a
+// message says why nothing is replayed.
+struct NoStepsCase : testing::NamedRow {
+    const char* clipboard;
+};
+
+class NoStepsOnTheClipboardTest : public DemoPlayerTest, public ::testing::WithParamInterface<NoStepsCase> {};
+
+TEST_P(NoStepsOnTheClipboardTest, CtrlBKeepsTheGameOnTheBoard)
+{
+    clickByHand(1);
+    clickByHand(91);
+    clickByHand(2);
+    clickByHand(12);
+    clickByHand(5);
+    ASSERT_EQ(game().stats.clearedTiles, 2);
+    ASSERT_EQ(tk.messageBoxCount(), 0u);
+    const std::vector<testing::TileState> board = testing::boardSnapshot(game(), tk);
+    const GameStats stats = game().stats;
+    const std::string log = tk.stepText();
+    const TileRef selected = game().engine.selectedTile;
+
+    tk.setClipboardGbk(GetParam().clipboard);
+    app.stepBoxKeyDown(KeyCombination::CtrlB);
+
+    EXPECT_EQ(testing::boardSnapshot(game(), tk), board);
+    EXPECT_EQ(game().stats.clearedTiles, stats.clearedTiles);
+    EXPECT_EQ(game().stats.totalSteps, stats.totalSteps);
+    EXPECT_EQ(game().stats.startTick, stats.startTick);
+    EXPECT_EQ(tk.stepText(), log);
+    EXPECT_TRUE(game().engine.firstSelected);
+    EXPECT_EQ(game().engine.selectedTile, selected);
+    EXPECT_EQ(lines.ended, 0);
+    EXPECT_TRUE(settlements.reports.empty());
+    ASSERT_EQ(tk.messageBoxCount(), 1u);
+    EXPECT_EQ(tk.lastMessage(), texts::kClipboardHoldsNoSteps);
+    expectClosedDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboards,
+                         NoStepsOnTheClipboardTest,
+                         ::testing::Values(NoStepsCase{"Empty", ""},
+                                           NoStepsCase{"BlankLines", "\r\n\r\n  \r\n"},
+                                           NoStepsCase{"Words", "hello, world"},
+                                           NoStepsCase{"ValuesOutOfRange", "0,5\r\n101,3\r\n-5,5\r\n"},
+                                           NoStepsCase{"OneValueALine", "1\r\n91\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One line that names two tiles is enough: the lines around it are reported
+// as the demonstration reaches them.
+TEST_F(DemoPlayerTest, CtrlBReplaysAClipboardWithOneStepAmongOtherLines)
+{
+    tk.setClipboardGbk("hello\r\n1,91\r\n");
+    app.stepBoxKeyDown(KeyCombination::CtrlB);
+
+    EXPECT_EQ(promptCount(), 1u);
+    EXPECT_EQ(lines.played.size(), 1u);
+    EXPECT_EQ(settlements.reports.size(), 1u);
+    expectClosedDown();
+}
 
 // Which key presses make Ctrl+B is the step box's to tell (the Qt toolkit's
 // key table); here the combination replays the clipboard.

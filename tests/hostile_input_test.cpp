@@ -120,6 +120,9 @@ struct ClipboardCase : testing::NamedRow {
     // False when random lines may happen to clear a tile: any settlement then
     // only has to match what was played.
     bool settlementKnown = true;
+    // No line names two tiles: nothing starts, a notice says so and the game
+    // on the board stays.
+    bool refused = false;
 };
 
 // Eight random bytes per draw.
@@ -158,6 +161,10 @@ std::string withNuls(std::string_view text)
 }
 
 const std::string kFiveThousandDigits(5000, '7');
+// A step after random bytes: the first line break may go as the second byte of
+// a two-byte character that the random bytes end in; the second one ends the
+// line before the step all the same.
+const std::string kStepAfterRandomBytes = "\r\n\r\n1,91";
 
 class ClipboardTest : public HostileInputTest, public ::testing::WithParamInterface<ClipboardCase> {};
 
@@ -179,6 +186,11 @@ TEST_P(ClipboardTest, EndsAsStatedInBoundedTimeWithNothingLost)
                 promptTexts().size());
 
     EXPECT_LT(seconds, kBoundSeconds);
+    std::size_t notices = 0;
+    for (const auto& box : tk.messageBoxes())
+        notices += box.text == texts::kClipboardHoldsNoSteps ? 1 : 0;
+    EXPECT_EQ(notices, c.refused ? 1u : 0u);
+    EXPECT_EQ(lines.ended, c.refused ? 0 : 1) << "a demonstration ran, or none";
     const std::vector<std::string> shown = promptTexts();
     if (c.prompts) {
         ASSERT_EQ(shown.size(), c.prompts->size());
@@ -215,35 +227,37 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, ClipboardTest,
     ::testing::Values(
         ClipboardCase{"TenMegabytesOfRandomBytesAnsweredNo",
-                      [] { return "garbage\r\n" + randomBytes(kTenMegabytes, 1); },
+                      [] { return "garbage\r\n" + randomBytes(kTenMegabytes, 1) + kStepAfterRandomBytes; },
                       {MessageAnswer::No},
                       std::vector<Prompt>{{1, Reason::OutOfRange, "garbage"}},
                       std::nullopt},
-        ClipboardCase{"TenMegabytesOfRandomLinesAnsweredYes", [] { return randomLines(kTenMegabytes, 2); }, {},
+        ClipboardCase{"TenMegabytesOfRandomLinesAnsweredYes",
+                      [] { return randomLines(kTenMegabytes, 2) + kStepAfterRandomBytes; },
+                      {},
                       std::nullopt, std::nullopt, false},
         ClipboardCase{"TenMegabytesOfLineBreaksAnsweredNo",
                       [] {
                           std::string text;
                           for (std::size_t i = 0; i < kTenMegabytes / 2; ++i)
                               text += "\r\n";
-                          return text;
+                          return text + "1,91";
                       },
                       {MessageAnswer::No},
                       std::vector<Prompt>{{1, Reason::OutOfRange, ""}},
                       std::nullopt},
-        ClipboardCase{"OneLineOfTenMegabytes", [] { return "1," + std::string(kTenMegabytes, '9'); },
+        ClipboardCase{"OneLineOfTenMegabytes", [] { return "1," + std::string(kTenMegabytes, '9') + "\r\n1,91"; },
                       {},
                       std::vector<Prompt>{{1, Reason::OutOfRange, "1," + std::string(38, '9') + "…"}},
-                      std::nullopt},
+                      Played{1, 1}},
         ClipboardCase{"Nuls",
                       [] { return withNuls("1,91@\r\n@,5\r\n5@,15"); },
                       {},
                       std::vector<Prompt>{{2, Reason::OutOfRange, " ,5"}},
                       Played{2, 2}},
-        ClipboardCase{"OnlyNuls", [] { return std::string(1000, '\0'); },
+        ClipboardCase{"NulsBeforeAStep", [] { return std::string(1000, '\0') + "\r\n1,91"; },
                       {},
                       std::vector<Prompt>{{1, Reason::OutOfRange, std::string(40, ' ') + "…"}},
-                      std::nullopt},
+                      Played{1, 1}},
         ClipboardCase{"LoneLeadByteAtTheEnd", [] { return std::string("1,91\x81"); }, {}, std::vector<Prompt>{},
                       Played{1, 1}},
         ClipboardCase{"LoneLeadByteOnItsOwnLine", [] { return std::string("1,91\r\n\x81"); },
@@ -289,7 +303,20 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       std::vector<Prompt>{{2, Reason::Missing, "92,1"}, {3, Reason::Missing, "1,92"}},
                       Played{1, 1}},
-        ClipboardCase{"EmptyClipboard", [] { return std::string(); }, {}, std::vector<Prompt>{}, std::nullopt}),
+        ClipboardCase{"EmptyClipboard", [] { return std::string(); }, {}, std::vector<Prompt>{}, std::nullopt, true,
+                      true},
+        ClipboardCase{"TenMegabytesOfLineBreaksAlone",
+                      [] {
+                          std::string text;
+                          for (std::size_t i = 0; i < kTenMegabytes / 2; ++i)
+                              text += "\r\n";
+                          return text;
+                      },
+                      {}, std::vector<Prompt>{}, std::nullopt, true, true},
+        ClipboardCase{"OneLineOfTenMegabytesAlone", [] { return "1," + std::string(kTenMegabytes, '9'); },
+                      {}, std::vector<Prompt>{}, std::nullopt, true, true},
+        ClipboardCase{"OnlyNuls", [] { return std::string(1000, '\0'); }, {}, std::vector<Prompt>{}, std::nullopt,
+                      true, true}),
     [](const ::testing::TestParamInfo<ClipboardCase>& info) { return std::string(info.param.name); });
 
 TEST(TextCodecTest, CharactersGbkCannotHoldBecomeQuestionMarks)

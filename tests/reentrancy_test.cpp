@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,7 +22,9 @@
 #include "engine/engine_texts.h"
 #include "support/app_rig.h"
 #include "support/fake_toolkit.h"
+#include "support/peak_resident.h"
 #include "support/recording_hooks.h"
+#include "support/table_rows.h"
 #include "ui/tile_effects.h"
 #include "ui/ui_texts.h"
 
@@ -643,6 +647,133 @@ TEST_F(ReentrancyTest, ExitChosenInTheFinalPairsReport)
     EXPECT_TRUE(settlements.reports[0].victory());
     EXPECT_EQ(tilesLeft(), 0);
     expectNoDemonstration();
+}
+
+// ---- A notice repeated while it is open ------------------------------------------------
+// Each open box nests an event loop; a notice asked for again while it is
+// still open brings that box to the front instead of opening another.
+
+// What the player does to see a notice, and what leads up to it.
+enum class NoticeAsked { SameTile, Rules, About, ClipboardWithoutSteps };
+
+struct RepeatedNoticeCase : testing::NamedRow {
+    NoticeAsked asked;
+    std::string_view text;
+};
+
+class RepeatedNoticeTest : public ReentrancyTest, public ::testing::WithParamInterface<RepeatedNoticeCase> {
+protected:
+    void prepare()
+    {
+        switch (GetParam().asked) {
+        case NoticeAsked::SameTile: click(1); break;
+        case NoticeAsked::ClipboardWithoutSteps: tk.setClipboardGbk(""); break;
+        case NoticeAsked::Rules:
+        case NoticeAsked::About: break;
+        }
+    }
+    void ask()
+    {
+        switch (GetParam().asked) {
+        case NoticeAsked::SameTile: click(1); break;
+        case NoticeAsked::Rules: pick(MenuId::Rules); break;
+        case NoticeAsked::About: pick(MenuId::About); break;
+        case NoticeAsked::ClipboardWithoutSteps: app.stepBoxKeyDown(KeyCombination::CtrlB); break;
+        }
+    }
+    int boxesShowing(std::string_view text) const
+    {
+        int count = 0;
+        for (const auto& box : tk.messageBoxes())
+            count += box.text == text ? 1 : 0;
+        return count;
+    }
+};
+
+constexpr int kAskedAgain = 3;
+
+TEST_P(RepeatedNoticeTest, BringsTheOpenBoxToTheFrontInsteadOfNestingAnother)
+{
+    const std::string_view text = GetParam().text;
+    prepare();
+    std::size_t deepest = 0;
+    tk.queueAnswer(MessageAnswer::Ok, [&] {
+        for (int i = 0; i < kAskedAgain; ++i) {
+            ask();
+            deepest = std::max(deepest, tk.openMessageBoxes().size());
+        }
+    });
+    ask();
+
+    EXPECT_EQ(boxesShowing(text), 1);
+    EXPECT_EQ(tk.messageBoxRaises(), kAskedAgain);
+    EXPECT_EQ(deepest, 1u) << "a second box was opened inside the first";
+    EXPECT_TRUE(tk.openMessageBoxes().empty());
+
+    // Once it is closed, the notice opens again.
+    ask();
+    EXPECT_EQ(boxesShowing(text), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notices,
+    RepeatedNoticeTest,
+    ::testing::Values(RepeatedNoticeCase{"SameTile", NoticeAsked::SameTile, texts::kSameTile},
+                      RepeatedNoticeCase{"Rules", NoticeAsked::Rules, texts::kRulesText},
+                      RepeatedNoticeCase{"About", NoticeAsked::About, texts::kAboutText},
+                      RepeatedNoticeCase{"ClipboardWithoutSteps",
+                                         NoticeAsked::ClipboardWithoutSteps,
+                                         texts::kClipboardHoldsNoSteps}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReentrancyTest, NewGameAskedAgainWhileTheQuestionIsOpenLeavesTheAnswerToTheOpenBox)
+{
+    click(1);
+    click(91);
+    tk.queueAnswer(MessageAnswer::Cancel, [this] {
+        pick(MenuId::NewGame);
+        pick(MenuId::NewGame);
+    });
+    pick(MenuId::NewGame);
+
+    ASSERT_EQ(tk.messageBoxCount(), 1u);
+    EXPECT_EQ(tk.messageBoxRaises(), 2);
+    EXPECT_EQ(game().stats.clearedTiles, 1) << "only the open box's Cancel decided";
+}
+
+// The player clicks the selected tile ten thousand times while its notice is
+// open: still one box, and the memory the game holds does not grow with the
+// clicks.
+TEST_F(ReentrancyTest, TenThousandClicksOnTheSelectedTileKeepOneBoxAndFlatMemory)
+{
+    constexpr int kClicks = 10'000;
+    constexpr int kWarmUp = 1'000;
+    constexpr long long kMostGrowthKb = 256;
+    tk.setMenuChecked(MenuId::QuietMode, true);
+    click(1);
+    long long afterWarmUpKb = 0;
+    long long afterSoakKb = 0;
+    tk.queueAnswer(MessageAnswer::Ok, [&] {
+        for (int i = 0; i < kClicks; ++i) {
+            if (i == kWarmUp)
+                afterWarmUpKb = testing_support::residentKb();
+            click(1);
+        }
+        afterSoakKb = testing_support::residentKb();
+    });
+    click(1);
+
+    EXPECT_EQ(tk.messageBoxCount(), 1u);
+    EXPECT_EQ(tk.messageBoxRaises(), kClicks);
+    EXPECT_EQ(game().engine.selectedTile, tile(1));
+    if (afterWarmUpKb > 0) {
+        std::printf("same-tile soak: %d clicks, resident %lld kB after %d, %lld kB after all\n",
+                    kClicks,
+                    afterWarmUpKb,
+                    kWarmUp,
+                    afterSoakKb);
+        EXPECT_LE(afterSoakKb - afterWarmUpKb, kMostGrowthKb);
+    }
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ void DemoPlayer::playOwnScript(std::string scriptGbk, Start start)
 {
     Toolkit& tk = game_.tk;
     if (active_) {
-        tk.messageBox(texts::kDemoAlreadyRunning, MessageButtons::Ok);
+        tk.showNotice(texts::kDemoAlreadyRunning);
         return;
     }
     active_ = true;
@@ -199,6 +199,12 @@ void DemoPlayer::onStepBoxKeyDown(KeyCombination keys)
     readingClipboard_ = false;
     if (game_.tk.quitRequested())
         return;
+    // A clipboard with nothing to replay must not cost the player the game
+    // on the board, which a demonstration would rebuild.
+    if (!holdsStepLine(clipboard)) {
+        game_.tk.showNotice(texts::kClipboardHoldsNoSteps);
+        return;
+    }
     playOwnScript(std::move(clipboard));
 }
 

@@ -38,7 +38,8 @@ public:
     // first, and no settlement when it stops short of the final pair, so
     // that the player can take the game on from there.
     void playFromHere(std::string_view scriptGbk);
-    // Ctrl+B replays the clipboard's text.
+    // Ctrl+B replays the clipboard's text. A clipboard with no line that
+    // names two tiles leaves the game as it is, with a message.
     void onStepBoxKeyDown(KeyCombination keys);
     void onButton(ButtonId button);
     // The control window's creation handler: under the main window, centred,

@@ -9,6 +9,11 @@ namespace kalvenor::texts {
 
 inline constexpr std::string_view kDemoAlreadyRunning = "当前正在演示中，请先终止当前演示再开始新的演示！";
 
+// Ctrl+B on a clipboard with no line that names two tiles: the game on the
+// board stays as it is.
+inline constexpr std::string_view kClipboardHoldsNoSteps =
+    "剪贴板中没有可以演示的步骤（每行一步，两个方格的数字以逗号隔开，如 1,91）。";
+
 // A prompt about a line that cannot be played reads
 //   kPromptLead + line number + (kPromptOutOfRange | kPromptMissingTile)
 //   + the line as written + kPromptQuestion.

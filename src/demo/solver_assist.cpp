@@ -11,7 +11,6 @@ namespace kalvenor {
 
 namespace {
 
-constexpr MessageButtons kNoticeButtons = MessageButtons::Ok;
 // The GUI thread looks at the search and handles events this often.
 constexpr std::chrono::milliseconds kWaitSlice{10};
 
@@ -62,7 +61,7 @@ std::optional<solver::Position> SolverAssist::startingPosition(std::string_view 
     if (searching() || tk.quitRequested())
         return std::nullopt;
     if (player_.active()) {
-        tk.messageBox(refusalDuringDemo, kNoticeButtons);
+        tk.showNotice(refusalDuringDemo);
         return std::nullopt;
     }
     // Asked from inside a move's effects (the tiles are on their way), or
@@ -71,7 +70,7 @@ std::optional<solver::Position> SolverAssist::startingPosition(std::string_view 
     const std::optional<solver::Position> position = game_.engine.busy ? std::nullopt : livePosition(game_);
     if (!position || position->liveCount() != kTileCount - game_.stats.clearedTiles ||
         position->liveCount() < 2) {
-        tk.messageBox(texts::kMoveUnderWay, kNoticeButtons);
+        tk.showNotice(texts::kMoveUnderWay);
         return std::nullopt;
     }
     return position;
@@ -131,7 +130,7 @@ void SolverAssist::gameEnding()
 void SolverAssist::tellNoLine(const WinningLine& line)
 {
     const bool proved = line.verdict == solver::Verdict::None;
-    game_.tk.messageBox(proved ? texts::kNoWinLeft : texts::kNoLineInTime, kNoticeButtons);
+    game_.tk.showNotice(proved ? texts::kNoWinLeft : texts::kNoLineInTime);
 }
 
 void SolverAssist::showHintStep(const WinningLine& line, int selected)
@@ -139,8 +138,7 @@ void SolverAssist::showHintStep(const WinningLine& line, int selected)
     Toolkit& tk = game_.tk;
     const std::uint64_t serial = game_.engine.moveSerial;
     if (selected != 0 && !line.fromSelected) {
-        tk.messageBox(line.selectedProvedLost ? texts::kSelectedCannotWin : texts::kSelectedNotFound,
-                      kNoticeButtons);
+        tk.showNotice(line.selectedProvedLost ? texts::kSelectedCannotWin : texts::kSelectedNotFound);
         // The board may have changed while the message was read.
         if (tk.quitRequested() || game_.engine.moveSerial != serial)
             return;
@@ -187,7 +185,7 @@ void SolverAssist::autoComplete()
     // Asked for while a demonstration started meanwhile (from inside the
     // search's wait) is refused as any second demonstration is.
     if (player_.active()) {
-        game_.tk.messageBox(texts::kDemoAlreadyRunning, kNoticeButtons);
+        game_.tk.showNotice(texts::kDemoAlreadyRunning);
         return;
     }
     dropSelection(game_, effects_);

@@ -401,6 +401,18 @@ std::vector<StepLine> readStepScript(std::string_view gbk)
     return steps;
 }
 
+bool holdsStepLine(std::string_view gbk)
+{
+    // No line's text is kept: only its values are looked at.
+    StepScriptReader reader(gbk, 0);
+    while (const std::optional<StepLine> line = reader.next()) {
+        if (line->inRange) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<StepLine> StepScriptReader::next()
 {
     while (!done_) {

@@ -38,6 +38,10 @@ std::int32_t readStepNumber(std::string_view field);
 // Every line of a script, in order, with its two values. Never fails.
 std::vector<StepLine> readStepScript(std::string_view gbk);
 
+// True when some line of the text names two tiles (both values in 1..100):
+// a text without one holds nothing that could be replayed.
+bool holdsStepLine(std::string_view gbk);
+
 // The same lines one at a time, read only when asked for: a replay that ends
 // at its first line costs one line, whatever the length of the text. The text
 // is not copied and must outlive the reader. Line numbers stop growing at

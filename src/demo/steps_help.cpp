@@ -20,7 +20,7 @@ std::string texts::myStepsHelpText()
 
 void showMyStepsHelp(Toolkit& tk)
 {
-    tk.messageBox(texts::myStepsHelpText(), MessageButtons::Ok);
+    tk.showNotice(texts::myStepsHelpText());
 }
 
 }  // namespace kalvenor

@@ -236,7 +236,7 @@ ClickOutcome onTileClick(Game& game)
     if (!hasPendingSelection(game))
         return selectFirst(game);
     if (e.clickedTile == e.selectedTile) {
-        game.tk.messageBox(texts::kSameTile, MessageButtons::Ok);
+        game.tk.showNotice(texts::kSameTile);
         return {Kind::SameTile, 0};
     }
     return resolvePair(game);

@@ -195,6 +195,9 @@ void resetBoard(Game& game)
 
 void confirmNewGame(Game& game)
 {
+    // Asked again while the question is open: the open box gets the answer.
+    if (game.tk.raiseMessageBox(texts::kConfirmNewGame))
+        return;
     if (game.tk.messageBox(texts::kConfirmNewGame, MessageButtons::OkCancel) == MessageAnswer::Ok)
         resetBoard(game);
 }

@@ -210,6 +210,20 @@ public:
     // No owner window, empty title, stays on top; waits for the answer while
     // the main window stays usable (events are processed meanwhile).
     virtual MessageAnswer messageBox(std::string_view text, MessageButtons buttons) = 0;
+    // Brings the open message box that shows `text` (the text as it was given
+    // to messageBox) above the other windows and gives it the keyboard focus;
+    // of several such boxes, the innermost. False when none is open; it opens
+    // no box. The box goes on waiting for its answer as before.
+    virtual bool raiseMessageBox(std::string_view text) = 0;
+    // A notice: an OK message box, one at a time for one text. While a box
+    // showing `text` is open (its wait further out), that box comes to the
+    // front instead and this returns at once: a notice repeated by the player
+    // never piles up boxes, each of which would nest an event loop.
+    void showNotice(std::string_view text)
+    {
+        if (!raiseMessageBox(text))
+            messageBox(text, MessageButtons::Ok);
+    }
     // Shows the popup built from `entries` (with the toolkit's current checked
     // and disabled flags) with its top-left corner at `at` (screen pixels),
     // waits, and returns the item picked: MenuId{} when dismissed or when a

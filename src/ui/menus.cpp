@@ -83,12 +83,12 @@ void toggleKeepOnTop(Toolkit& tk)
 
 void showRules(Toolkit& tk)
 {
-    tk.messageBox(texts::kRulesText, MessageButtons::Ok);
+    tk.showNotice(texts::kRulesText);
 }
 
 void showAbout(Toolkit& tk)
 {
-    tk.messageBox(texts::kAboutText, MessageButtons::Ok);
+    tk.showNotice(texts::kAboutText);
 }
 
 void openReleasePage(Toolkit& tk)

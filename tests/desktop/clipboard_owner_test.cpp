@@ -2,10 +2,12 @@
 // answers, and one that offers a long text. Run by clipboard_owner.sh, which
 // starts the X server; CLIPBOARD_OWNER names the owner program.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 
 #include "app/application.h"
 #include "demo/demo_player.h"
+#include "demo/demo_texts.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/step_box.h"
@@ -101,7 +104,8 @@ private:
 
 // Ctrl+B with an owner that never answers: the window repaints, a second
 // Ctrl+B and the popup menu work during the wait, the wait ends after its
-// bound, and the replay runs with no text (the empty-clipboard case).
+// bound, and the clipboard reads as empty: the notice that it holds no steps,
+// and no demonstration.
 void ClipboardOwnerTest::silentOwnerReadsAsNoTextWhileTheWindowLives()
 {
     QVERIFY(QGuiApplication::platformName() == QLatin1String("xcb"));
@@ -129,10 +133,24 @@ void ClipboardOwnerTest::silentOwnerReadsAsNoTextWhileTheWindowLives()
         game.onWindowRightClick();
     });
 
+    // The notice waits in its box; the player closes it.
+    QStringList notices;
+    QTimer closer;
+    closer.setInterval(kTickMs);
+    QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                notices << box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+    });
+    closer.start();
+
     QElapsedTimer waited;
     waited.start();
     QTest::keyClick(stepBoxEditor(tk), Qt::Key_B, Qt::ControlModifier);
     const qint64 ms = waited.elapsed();
+    closer.stop();
     qInfo("Ctrl+B with a silent owner returned after %lld ms: %d ticks, %d paints",
           ms,
           live.ticks,
@@ -144,6 +162,10 @@ void ClipboardOwnerTest::silentOwnerReadsAsNoTextWhileTheWindowLives()
     QVERIFY2(live.ticks >= int(ms / kTickMs / 3), qPrintable(QString::number(live.ticks)));
     QVERIFY(live.paints >= 5);
     QVERIFY(menuShown);
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.front(),
+             QString::fromUtf8(texts::kClipboardHoldsNoSteps.data(),
+                               qsizetype(texts::kClipboardHoldsNoSteps.size())));
     QVERIFY(!game.player().active());
     QCOMPARE(game.player().state(), DemoState::Idle);
     QCOMPARE(tk.stepText(), stepsBefore);

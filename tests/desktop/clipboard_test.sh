@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The clipboard held by another program. An owner that never answers must not
 # freeze the game: while Ctrl+B waits for it the window answers the window
-# manager's pings and the board plays on, and after a bounded wait the replay
-# runs with no text (the empty clipboard). A long text from another program
-# arrives whole, with a bounded peak of memory.
+# manager's pings and the board plays on, and after a bounded wait the
+# clipboard reads as empty: a notice says it holds no steps, and the game on
+# the board stays as it was. A long text from another program arrives whole,
+# with a bounded peak of memory.
 source "$(dirname "$0")/session.sh"
 desk_session_start
 for tool in CLIPBOARD_OWNER CLIPBOARD_OWNER_TEST WM_PING; do
@@ -17,12 +18,17 @@ if ! QT_QPA_PLATFORM=xcb "$CLIPBOARD_OWNER_TEST" >"$DESK_WORK/owner_test.out" 2>
 fi
 grep '^QINFO' "$DESK_WORK/owner_test.out" >&2 || true
 
-desk_case "Ctrl+B with a silent owner: the window answers pings and plays on"
+desk_case "Ctrl+B with a silent owner: the window answers pings, the game stays"
 "$CLIPBOARD_OWNER" --silent >"$DESK_WORK/owner.out" 2>&1 &
 desk_track $!
 desk_wait "the silent owner to take the clipboard" grep -q ready "$DESK_WORK/owner.out"
 desk_game_start
 read -r x y _ _ < <(desk_client_rect "$GAME_WIN")
+# A game under way: 01 and 91 change places and 92 goes.
+desk_click_tile 1
+desk_click_tile 91
+desk_wait "the clearing of 01 + 91" desk_title_is_equation
+sleep 2 # the clearing's flash
 desk_move_to $((x + 532)) $((y + 250)) # the step box
 xdotool click 1 key ctrl+b
 # A ping every 50 ms for 4 s, each awaited: a frozen window shows as one long
@@ -32,15 +38,16 @@ read -r _ pings _ answered _ longest _ < <(tail -n1 "$DESK_WORK/ping.out")
 desk_log "$pings pings, $answered answered, longest unanswered $longest ms"
 ((pings > 20 && answered == pings)) || desk_fail "pings went unanswered: $(tail -n1 "$DESK_WORK/ping.out")"
 ((longest < 500)) || desk_fail "the window did not answer for $longest ms while Ctrl+B waited"
-# The wait has ended by now: no prompt (nothing was read), and the board
-# plays as before.
+# The wait has ended by now: nothing was read, so a notice says the clipboard
+# holds no steps, and the game plays on where it was: 91 stands in 01's cell.
 desk_game_running || desk_fail "the game ended"
-if box=$(desk_message_box); then
-    desk_fail "a message box appeared: $(desk_title "$box")"
-fi
+desk_wait "the notice that the clipboard holds no steps" desk_message_box
+box=$(desk_message_box)
+xdotool windowactivate --sync "$box" key Return 2>/dev/null || true
+desk_wait "the notice to close" eval '! desk_message_box >/dev/null'
 desk_click_tile 1
-desk_click_tile 91
-desk_wait "the clearing of 01 + 91" desk_title_is_equation
+desk_click_tile 2
+desk_wait "the clearing of 91 + 02 on the same board" eval '[[ $(desk_title "$GAME_WIN") == "91 + 02 = 93"* ]]'
 
 desk_case "a second Ctrl+B after the first wait: the same bounded wait"
 desk_move_to $((x + 532)) $((y + 250))
@@ -50,6 +57,10 @@ xdotool click 1 key ctrl+b
 read -r _ pings _ answered _ longest _ < <(tail -n1 "$DESK_WORK/ping2.out")
 ((answered == pings && longest < 500)) || desk_fail "second wait froze: $(tail -n1 "$DESK_WORK/ping2.out")"
 desk_game_running || desk_fail "the game ended"
+desk_wait "the notice that the clipboard holds no steps" desk_message_box
+box=$(desk_message_box)
+xdotool windowactivate --sync "$box" key Return 2>/dev/null || true
+desk_wait "the notice to close" eval '! desk_message_box >/dev/null'
 desk_log "passed in $((($(date +%s%N) - start) / 1000000)) ms"
 
 desk_case "Ctrl+B with a 20 MiB line: the window answers all along and the prompt comes"

@@ -21,6 +21,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -35,6 +36,7 @@
 #include "platform/qt/settings_store.h"
 #include "platform/qt/step_box.h"
 #include "platform/qt/tile_widget.h"
+#include "support/peak_resident.h"
 #include "ui/ui_texts.h"
 
 using namespace kalvenor;
@@ -165,6 +167,7 @@ private slots:
     void hoverFollowsAHeldButton();
     void disabledTileGivesItsClicksToTheWindow();
     void finalPairRemovesTheClickedTileSafely();
+    void selectedTileClickedTenThousandTimesKeepsOneBox();
     void exitButtonEndsADemonstration_data();
     void exitButtonEndsADemonstration();
     void ctrlBReplaysTheClipboard_data();
@@ -288,6 +291,91 @@ void MainWindowTest::rulesShowOnceWithTheMarkWrittenFirst()
         QCOMPARE(answerer.texts, QStringList{});
         QCOMPARE(second.tk.mainWindowWidget()->windowTitle(), q(texts::kProgramTitle));
     }
+}
+
+// The player clicks the selected tile again and again while its notice is
+// open: the one box comes to the front each time, no second box opens inside
+// it, and the program's memory stays flat over ten thousand clicks.
+void MainWindowTest::selectedTileClickedTenThousandTimesKeepsOneBox()
+{
+    constexpr int kClicks = 10'000;
+    constexpr int kWarmUp = 1'000;
+    constexpr long long kMostGrowthKb = 2048;
+    tk().setMenuChecked(MenuId::QuietMode, true);
+    const auto openBoxes = [] {
+        QList<QMessageBox*> boxes;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                boxes << box;
+        return boxes;
+    };
+    const auto closeAll = [&] {
+        for (QMessageBox* box : openBoxes())
+            box->button(QMessageBox::Ok)->click();
+    };
+
+    int clicks = 0;
+    qsizetype mostBoxes = 0;
+    long long warmKb = 0;
+    long long endKb = 0;
+    QString boxText;
+    QTimer clicker;
+    clicker.setInterval(0);
+    connect(&clicker, &QTimer::timeout, this, [&] {
+        const QList<QMessageBox*> boxes = openBoxes();
+        if (boxes.isEmpty())
+            return;
+        boxText = boxes.front()->text();
+        if (clicks == kWarmUp)
+            warmKb = testing_support::residentKb();
+        if (clicks == kClicks) {
+            endKb = testing_support::residentKb();
+            clicker.stop();
+            closeAll();
+            return;
+        }
+        ++clicks;
+        click(1);
+    });
+    // A box opened inside the first would hold the clicker in its own wait:
+    // this one watches from there and ends the test's clicking.
+    QTimer watch;
+    watch.setInterval(kPollMs);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        mostBoxes = std::max(mostBoxes, openBoxes().size());
+        if (mostBoxes > 1) {
+            clicker.stop();
+            closeAll();
+        }
+    });
+
+    // The offscreen platform cannot stack windows and says so at each raise.
+    static QtMessageHandler passOn = nullptr;
+    passOn =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (message != QLatin1String("This plugin does not support raise()"))
+                passOn(type, context, message);
+        });
+    click(1);
+    watch.start();
+    clicker.start();
+    // The box opens; this click returns once it is closed.
+    click(1);
+    watch.stop();
+    qInstallMessageHandler(passOn);
+
+    QCOMPARE(mostBoxes, qsizetype{1});
+    QCOMPARE(boxText, shownInBox(texts::kSameTile));
+    QCOMPARE(clicks, kClicks);
+    QCOMPARE(tk().border(tile(1)), BorderStyle::Sunken);
+    qInfo("same-tile soak on the Qt widgets: %d clicks, resident %lld kB after %d, %lld kB after all",
+          kClicks,
+          warmKb,
+          kWarmUp,
+          endKb);
+    if (warmKb > 0)
+        QVERIFY2(endKb - warmKb <= kMostGrowthKb,
+                 qPrintable(QStringLiteral("grew %1 kB").arg(endKb - warmKb)));
 }
 
 void MainWindowTest::clickedPairClearsItsSumTile()

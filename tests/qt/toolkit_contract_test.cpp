@@ -979,6 +979,25 @@ TYPED_TEST(ToolkitContract, ABoxWaitsForItsAnswerWhileTheWindowStaysUsable)
     }
 }
 
+TYPED_TEST(ToolkitContract, AnOpenBoxIsRaisedByItsTextAndOnlyWhileItWaits)
+{
+    TypeParam side;
+    Toolkit& tk = side.toolkit();
+    side.showMainWindow();
+    const std::string text = "第一段\r\n第二段";
+    EXPECT_FALSE(tk.raiseMessageBox(text));
+    bool raised = false;
+    bool otherRaised = true;
+    side.answerBoxes(MessageAnswer::Ok, [&] {
+        raised = tk.raiseMessageBox(text);
+        otherRaised = tk.raiseMessageBox("第一段");
+    });
+    EXPECT_EQ(tk.messageBox(text, MessageButtons::Ok), MessageAnswer::Ok);
+    EXPECT_TRUE(raised);
+    EXPECT_FALSE(otherRaised) << "another text raises nothing";
+    EXPECT_FALSE(tk.raiseMessageBox(text)) << "a closed box is not raised";
+}
+
 // ---- Menus ----------------------------------------------------------------------------
 
 const std::vector<MenuEntry> kMenu{

@@ -18,6 +18,16 @@ inline long long peakResidentKb()
     return -1;
 }
 
+// The process's resident set now, in kB, or -1 where the kernel does not tell.
+inline long long residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stoll(line.substr(6));
+    return -1;
+}
+
 // Starts the high-water mark again from the present resident set.
 inline void resetPeakResident()
 {

@@ -307,7 +307,20 @@ MessageAnswer HeadlessToolkit::messageBox(std::string_view text, MessageButtons 
     const bool yesNo = buttons == MessageButtons::YesNo;
     if (quit_)
         return yesNo ? MessageAnswer::No : MessageAnswer::Cancel;
-    return answerMessageBox(text, buttons);
+    // Open while the player answers it: boxes raised meanwhile find it.
+    openBoxes_.emplace_back(text);
+    const std::size_t index = openBoxes_.size() - 1;
+    const MessageAnswer answer = answerMessageBox(text, buttons);
+    openBoxes_.erase(openBoxes_.begin() + static_cast<std::ptrdiff_t>(index));
+    return answer;
+}
+
+bool HeadlessToolkit::raiseMessageBox(std::string_view text)
+{
+    if (std::find(openBoxes_.begin(), openBoxes_.end(), text) == openBoxes_.end())
+        return false;
+    ++boxRaises_;
+    return true;
 }
 
 MessageAnswer HeadlessToolkit::answerMessageBox(std::string_view, MessageButtons buttons)

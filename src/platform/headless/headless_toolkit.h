@@ -63,6 +63,11 @@ public:
     // Runs every pending event regardless of its time (in time order).
     void drainEvents();
 
+    // The message boxes waiting for their answer, innermost last, and how
+    // often an open box was brought to the front.
+    const std::vector<std::string>& openMessageBoxes() const { return openBoxes_; }
+    int messageBoxRaises() const { return boxRaises_; }
+
     // The notification-area icon: its tip, and whether it is there.
     const std::string& trayTip() const { return trayTip_; }
     bool trayPresent() const { return trayPresent_; }
@@ -127,6 +132,7 @@ public:
     void appendStepText(std::string_view text) override;
 
     MessageAnswer messageBox(std::string_view text, MessageButtons buttons) override;
+    bool raiseMessageBox(std::string_view text) override;
     MenuId popupMenu(const std::vector<MenuEntry>& entries, Point at) override;
     bool menuChecked(MenuId item) const override;
     void setMenuChecked(MenuId item, bool checked) override;
@@ -180,6 +186,8 @@ private:
     RandomSource random_;
     MenuFlags menus_;
 
+    std::vector<std::string> openBoxes_;
+    int boxRaises_ = 0;
     std::string trayTip_;
     bool trayPresent_ = false;
     std::string clipboard_;

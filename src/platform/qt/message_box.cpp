@@ -174,6 +174,16 @@ MessageAnswer WaitingMessageBox::run()
     return clicked ? answerOf(box_.standardButton(clicked)) : dismissedAnswer();
 }
 
+void WaitingMessageBox::bringToFront()
+{
+    if (!box_.isVisible())
+        return;
+    if (box_.isMinimized())
+        box_.showNormal();
+    box_.raise();
+    box_.activateWindow();
+}
+
 MessageAnswer WaitingMessageBox::dismissedAnswer() const
 {
     return buttons_ == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;

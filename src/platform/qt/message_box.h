@@ -22,6 +22,9 @@ public:
     MessageAnswer run();
     // Cancel, or No for a box that has No but no Cancel.
     MessageAnswer dismissedAnswer() const;
+    // While it waits: lifts the box above the other windows and gives it the
+    // keyboard, as when it first showed.
+    void bringToFront();
 
     QMessageBox& box() { return box_; }
 

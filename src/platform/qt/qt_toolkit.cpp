@@ -504,9 +504,22 @@ MessageAnswer QtToolkit::messageBox(std::string_view text, MessageButtons button
     if (quit_)
         return box.dismissedAnswer();
     openDialogs_.emplace_back(&box.box());
+    openMessageBoxes_.emplace_back(std::string(text), &box);
     const MessageAnswer answer = box.run();
     std::erase_if(openDialogs_, [&box](const QPointer<QWidget>& d) { return !d || d == &box.box(); });
+    std::erase_if(openMessageBoxes_, [&box](const auto& open) { return open.second == &box; });
     return quit_ ? box.dismissedAnswer() : answer;
+}
+
+bool QtToolkit::raiseMessageBox(std::string_view text)
+{
+    const auto innermost = std::find_if(openMessageBoxes_.rbegin(),
+                                        openMessageBoxes_.rend(),
+                                        [text](const auto& open) { return open.first == text; });
+    if (innermost == openMessageBoxes_.rend())
+        return false;
+    innermost->second->bringToFront();
+    return true;
 }
 
 MenuId QtToolkit::popupMenu(const std::vector<MenuEntry>& entries, Point at)

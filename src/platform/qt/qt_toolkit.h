@@ -35,6 +35,7 @@ namespace kalvenor {
 class MainWindowWidget;
 class StepBox;
 class TileWidget;
+class WaitingMessageBox;
 class Tray;
 
 class QtToolkit : public Toolkit {
@@ -109,6 +110,7 @@ public:
     void appendStepText(std::string_view text) override;
 
     MessageAnswer messageBox(std::string_view text, MessageButtons buttons) override;
+    bool raiseMessageBox(std::string_view text) override;
     MenuId popupMenu(const std::vector<MenuEntry>& entries, Point at) override;
     bool menuChecked(MenuId item) const override;
     void setMenuChecked(MenuId item, bool checked) override;
@@ -178,6 +180,9 @@ private:
     EventDispatch dispatcher_;
     // Message boxes and menus waiting for an answer, innermost last.
     std::vector<QPointer<QWidget>> openDialogs_;
+    // The message boxes among them with the text each was given; each lives
+    // in the messageBox call that waits for it.
+    std::vector<std::pair<std::string, WaitingMessageBox*>> openMessageBoxes_;
 
     MenuFlags menus_;
 

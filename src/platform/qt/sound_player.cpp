@@ -33,8 +33,8 @@ QStringList moduleCandidates()
     if (QCoreApplication::instance()) {
         const QString programDir = QCoreApplication::applicationDirPath();
         candidates << programDir + QStringLiteral("/kalvenor_sound");
-#ifdef KALVENOR_SOUND_MODULE_FROM_BINDIR
-        candidates << programDir + QStringLiteral("/" KALVENOR_SOUND_MODULE_FROM_BINDIR "/kalvenor_sound");
+#ifdef KALVENOR_SOUND_MODULE_FROM_GAME_DIR
+        candidates << programDir + QStringLiteral("/" KALVENOR_SOUND_MODULE_FROM_GAME_DIR "/kalvenor_sound");
 #endif
     }
 #ifdef KALVENOR_SOUND_MODULE_DIR
