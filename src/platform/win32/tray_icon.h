@@ -4,8 +4,9 @@
 // events come to the main window as kTrayMessage; when the shell starts anew
 // (the message "TaskbarCreated") the icon is added again.
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <optional>
 #include <string>

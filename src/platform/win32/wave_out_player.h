@@ -6,8 +6,9 @@
 // full scale. Playing costs the GUI thread one look-up of the decoded clip;
 // a clip that is no WAV file, or a system without an audio device, is silent.
 
-#include <mmsystem.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <mmsystem.h>
 
 #include <array>
 #include <chrono>

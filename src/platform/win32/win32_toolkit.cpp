@@ -621,10 +621,13 @@ void Win32Toolkit::setVisible(Ref ref, bool visible)
         ShowWindow(entry->hwnd, visible ? SW_SHOWNA : SW_HIDE);
         return;
     }
-    if (!visible)
+    if (!visible) {
         ShowWindow(entry->hwnd, SW_HIDE);
-    else
-        ShowWindow(entry->hwnd, IsIconic(entry->hwnd) ? SW_RESTORE : SW_SHOW);
+        return;
+    }
+    ShowWindow(entry->hwnd, IsIconic(entry->hwnd) ? SW_RESTORE : SW_SHOW);
+    if (entry->onTop)
+        placeInStack(entry->hwnd, true);
 }
 
 bool Win32Toolkit::enabled(Ref ref) const
@@ -694,21 +697,23 @@ void Win32Toolkit::raise(Ref control)
 bool Win32Toolkit::alwaysOnTop(Ref window) const
 {
     const Entry* entry = entryOf(window);
-    return entry && isWindow(window) && (GetWindowLongPtrW(entry->hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    return entry && isWindow(window) && entry->onTop;
 }
 
 void Win32Toolkit::setAlwaysOnTop(Ref window, bool onTop)
 {
-    const Entry* entry = entryOf(window);
-    if (!entry || !isWindow(window) || alwaysOnTop(window) == onTop)
+    Entry* entry = entryOf(window);
+    if (!entry || !isWindow(window) || entry->onTop == onTop)
         return;
-    SetWindowPos(entry->hwnd,
-                 onTop ? HWND_TOPMOST : HWND_NOTOPMOST,
-                 0,
-                 0,
-                 0,
-                 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    entry->onTop = onTop;
+    placeInStack(entry->hwnd, onTop);
+}
+
+// Placed or taken out of the topmost band without activating or moving it.
+void Win32Toolkit::placeInStack(HWND hwnd, bool onTop)
+{
+    SetWindowPos(
+        hwnd, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // ---- Second windows -------------------------------------------------------------------

@@ -130,6 +130,10 @@ private:
         std::string tag;
         TileLook look;      // tiles only
         ButtonId button{};  // buttons only
+        // Windows only: kept above all others. Kept here as the game set it:
+        // the system also lifts a topmost window's owned windows, and takes
+        // a hidden window's place in the stack only once it is shown.
+        bool onTop = false;
     };
 
     static LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -168,6 +172,7 @@ private:
     void destroyMainWindow();
 
     void showStepText();
+    static void placeInStack(HWND hwnd, bool onTop);
 
     RegistrySettings settings_;
     WaveOutPlayer sounds_;
