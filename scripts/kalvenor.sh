@@ -21,6 +21,7 @@ packages=(
   weston qt6-wayland
   dpkg-dev file man-db desktop-file-utils appstream librsvg2-bin
   libxcb1-dev
+  g++-mingw-w64-x86-64-posix wine wine64 nsis
 )
 
 install_missing() {
