@@ -21,7 +21,7 @@ packages=(
   weston qt6-wayland
   dpkg-dev file man-db desktop-file-utils appstream librsvg2-bin
   libxcb1-dev
-  g++-mingw-w64-x86-64-posix wine wine64 nsis
+  g++-mingw-w64-x86-64-posix wine wine64 nsis locales
 )
 
 install_missing() {
@@ -50,6 +50,24 @@ configure_and_build() {
   cmake --build "$dir" -j "$jobs"
 }
 
+# The Chinese locale, for wine's own texts (the message boxes' 确定 / 取消).
+ensure_chinese_locale() {
+  locale -a 2>/dev/null | grep -qi '^zh_CN.utf8$' && return 0
+  local root=()
+  [ "$(id -u)" -ne 0 ] && root=(sudo)
+  "${root[@]}" sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
+  "${root[@]}" locale-gen >/dev/null
+}
+
+# The Windows toolkit under wine on a virtual display: the toolkit contract
+# (the Windows build's tests labelled "display"), then kalvenor.exe on a
+# desktop, its picture kept as build/win32/windows-smoke.png.
+run_win32_desktop_tests() {
+  local dir=$1
+  ensure_chinese_locale
+  bash tests/win32/desktop_test.sh "$dir"
+}
+
 run_suite() {
   local dir=$1
   (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 600)
@@ -72,6 +90,9 @@ case "${1:-}" in
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_suite build/ci-asan
     bash scripts/package_check.sh build/ci-werror
+    configure_and_build build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVENOR_WERROR=ON
+    run_win32_desktop_tests build/win32
     ;;
   *)
     echo "usage: scripts/kalvenor.sh run|test" >&2

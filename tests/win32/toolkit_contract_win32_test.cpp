@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/win32_toolkit.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_toolkit.h"
 #include "support/toolkit_contract.h"
 
 namespace kalvenor {
@@ -24,7 +24,8 @@ namespace {
 std::wstring freshSettingsRoot()
 {
     static int made = 0;
-    return L"Software\\KalvenorContract\\" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++made);
+    return L"Software\\KalvenorContract\\" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+        std::to_wstring(++made);
 }
 
 // Polls on a thread timer while the toolkit's own loop (a box's, a menu's)
