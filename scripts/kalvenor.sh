@@ -52,7 +52,7 @@ configure_and_build() {
 
 # The Chinese locale, for wine's own texts (the message boxes' 确定 / 取消).
 ensure_chinese_locale() {
-  locale -a 2>/dev/null | grep -qi '^zh_CN.utf8$' && return 0
+  locale -a 2>/dev/null | grep -i '^zh_CN.utf8$' >/dev/null && return 0
   local root=()
   [ "$(id -u)" -ne 0 ] && root=(sudo)
   "${root[@]}" sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen

@@ -31,7 +31,7 @@ fail() {
 }
 
 [[ -f $GAME && -f $PROBE ]] || fail "no kalvenor.exe or window_probe.exe in $BUILD_DIR"
-locale -a 2>/dev/null | grep -qi '^zh_CN.utf8$' || fail "the zh_CN.UTF-8 locale is not generated"
+locale -a 2>/dev/null | grep -i '^zh_CN.utf8$' >/dev/null || fail "the zh_CN.UTF-8 locale is not generated"
 
 WORK=$(mktemp -d)
 XVFB_PID=
@@ -68,7 +68,8 @@ openbox >"$WORK/openbox.log" 2>&1 &
 WM_PID=$!
 # 宋体 is the stand-in the Linux build also takes: the serif CJK face.
 for face in SimSun 宋体; do
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d 'Noto Serif CJK SC' /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d 'Noto Serif CJK SC' /f >/dev/null 2>&1 ||
+        fail "could not set the font replacement for $face"
 done
 
 wine "$GAME" >"$WORK/game.log" 2>&1 &
