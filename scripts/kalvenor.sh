@@ -2,7 +2,9 @@
 # Installs what is missing, builds, and then starts the game or runs the tests.
 #   scripts/kalvenor.sh run    build and start the game
 #   scripts/kalvenor.sh test   build twice (warnings as errors; sanitizers) and run every test headless,
-#                              then build the Debian package, install, run and remove it
+#                              then build the Debian package, install, run and remove it, and last
+#                              cross-build the Windows programs and check them under wine
+#                              (scripts/windows.sh)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -50,24 +52,6 @@ configure_and_build() {
   cmake --build "$dir" -j "$jobs"
 }
 
-# The Chinese locale, for wine's own texts (the message boxes' 确定 / 取消).
-ensure_chinese_locale() {
-  locale -a 2>/dev/null | grep -i '^zh_CN.utf8$' >/dev/null && return 0
-  local root=()
-  [ "$(id -u)" -ne 0 ] && root=(sudo)
-  "${root[@]}" sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
-  "${root[@]}" locale-gen >/dev/null
-}
-
-# The Windows toolkit under wine on a virtual display: the toolkit contract
-# (the Windows build's tests labelled "display"), then kalvenor.exe on a
-# desktop, its picture kept as build/win32/windows-smoke.png.
-run_win32_desktop_tests() {
-  local dir=$1
-  ensure_chinese_locale
-  bash tests/win32/desktop_test.sh "$dir"
-}
-
 run_suite() {
   local dir=$1
   (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 600)
@@ -90,9 +74,7 @@ case "${1:-}" in
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_suite build/ci-asan
     bash scripts/package_check.sh build/ci-werror
-    configure_and_build build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVENOR_WERROR=ON
-    run_win32_desktop_tests build/win32
+    bash scripts/windows.sh test build/ci-werror build/win32
     ;;
   *)
     echo "usage: scripts/kalvenor.sh run|test" >&2

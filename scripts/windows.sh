@@ -36,10 +36,11 @@ stop_wine() {
   wineserver -k 2>/dev/null || true
 }
 
-# The Qt-free suites, each test program run by ctest through wine.
+# The Qt-free suites, each test program run by ctest through wine; those that
+# need a display run in the desktop checks.
 run_windows_suites() {
   local dir=$1
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600 -LE display)
 }
 
 # kalvenor-replay.exe and kalvenor-solve.exe against the Linux programs.
@@ -52,13 +53,23 @@ compare_command_tools() {
   bash tests/cross/compare_tools.sh "$linux/src/app" "$dir/src/app" "$corpus"
 }
 
-# The Win32 toolkit's contract suite under wine + Xvfb, and the desktop smoke
-# test of kalvenor.exe, join here.
+# The Chinese locale, for wine's own texts (the message boxes' 确定 / 取消).
+ensure_chinese_locale() {
+  locale -a 2>/dev/null | grep -i '^zh_CN.utf8$' >/dev/null && return 0
+  local root=()
+  [ "$(id -u)" -ne 0 ] && root=(sudo)
+  "${root[@]}" sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
+  "${root[@]}" locale-gen >/dev/null
+}
+
+# The Win32 toolkit under wine on a virtual display (a prefix and a server of
+# its own, bound to that display): the toolkit contract (the tests labelled
+# "display"), then kalvenor.exe on a desktop, its picture kept as
+# DIR/windows-smoke.png.
 run_windows_desktop_checks() {
   local dir=$1
-  if [ ! -e "$dir/src/app/kalvenor.exe" ]; then
-    echo "no kalvenor.exe: desktop checks skipped"
-  fi
+  ensure_chinese_locale
+  bash tests/win32/desktop_test.sh "$dir"
 }
 
 # The installer, silently in and out under wine.

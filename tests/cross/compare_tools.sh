@@ -2,7 +2,8 @@
 # Holds the Windows command tools, run under wine, to the Linux ones: for every
 # case of the corpus (step_script_corpus) the same bytes on standard output and
 # standard error, and the same exit status. Only the solver's "milliseconds"
-# figure may differ.
+# and "nodes" figures may differ: the count of positions varies from run to
+# run on Linux too, as the plan's walks race the depth-first search.
 #
 #   compare_tools.sh LINUX_BIN_DIR WINDOWS_BIN_DIR CORPUS_DIR
 #
@@ -36,7 +37,7 @@ run_case() {
     (cd "$corpus" && "${command[@]}" "${words[@]}" "$file" </dev/null >"$out/$side.out" 2>"$out/$side.err") || status=$?
   fi
   echo "$status" >"$out/$side.status"
-  sed -i 's/"milliseconds":[0-9]*/"milliseconds":_/' "$out/$side.out"
+  sed -i 's/"nodes":[0-9]*/"nodes":_/; s/"milliseconds":[0-9]*/"milliseconds":_/' "$out/$side.out"
 }
 
 cases=0

@@ -1,6 +1,9 @@
 // Writes the step lists on which the Windows command tools are held to the
-// Linux ones (tests/cross/compare_tools.sh): the three built-in solutions and
-// seeded lists of legal steps mixed with what a player's text may hold.
+// Linux ones (tests/cross/compare_tools.sh): the three built-in solutions,
+// for both tools, and for the replay seeded lists of legal steps mixed with
+// what a player's text may hold. The solver gets only the solutions and their
+// beginnings: it settles those in a fraction of a second, where a seeded list
+// may take it many.
 //
 //   step_script_corpus DIR COUNT
 //
@@ -178,11 +181,7 @@ bool addSeeded(Corpus& corpus, int count)
             options += " --json";
         if (seed % 7 == 0)
             options += " --stop-on-error";
-        std::vector<Case> cases{{"replay", options, {}, seed % 2 == 0}};
-        if (seed % 8 == 0)
-            cases.push_back(
-                {"solve", std::string(gbk ? "--encoding gbk " : "") + "--time-limit 60000", {}, false});
-        if (!corpus.add(name, text, cases))
+        if (!corpus.add(name, text, {{"replay", options, {}, seed % 2 == 0}}))
             return false;
     }
     return true;
