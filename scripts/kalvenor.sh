@@ -2,7 +2,9 @@
 # Installs what is missing, builds, and then starts the game or runs the tests.
 #   scripts/kalvenor.sh run    build and start the game
 #   scripts/kalvenor.sh test   build twice (warnings as errors; sanitizers) and run every test headless,
-#                              then build the Debian package, install, run and remove it
+#                              then build the Debian package, install, run and remove it, and last
+#                              cross-build the Windows programs and check them under wine
+#                              (scripts/windows.sh)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,6 +23,7 @@ packages=(
   weston qt6-wayland
   dpkg-dev file man-db desktop-file-utils appstream librsvg2-bin lintian
   libxcb1-dev
+  g++-mingw-w64-x86-64-posix wine wine64 nsis locales
 )
 
 install_missing() {
@@ -71,6 +74,7 @@ case "${1:-}" in
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_suite build/ci-asan
     bash scripts/package_check.sh build/ci-werror
+    bash scripts/windows.sh test build/ci-werror build/win32
     ;;
   *)
     echo "usage: scripts/kalvenor.sh run|test" >&2

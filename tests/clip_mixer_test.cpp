@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/sound/clip_cache.h"
-#include "platform/qt/sound/clip_mixer.h"
-#include "platform/qt/wav_format.h"
+#include "platform/sound/clip_cache.h"
+#include "platform/sound/clip_mixer.h"
+#include "platform/sound/wav_format.h"
 #include "ui/clip_data.h"
 
 namespace kalvenor {

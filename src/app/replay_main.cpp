@@ -16,6 +16,7 @@
 #include "app/command_input.h"
 #include "app/replay_json.h"
 #include "app/replay_session.h"
+#include "platform/console_streams.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ void write(const std::string& text)
 
 int main(int argc, char** argv)
 {
+    useBinaryStandardStreams();
     const std::vector<std::string_view> words(argv + 1, argv + argc);
     for (const std::string_view word : words) {
         if (word == "--")

@@ -15,6 +15,7 @@
 
 #include "app/command_input.h"
 #include "app/solve_command.h"
+#include "platform/console_streams.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int finish(const SolveOutput& output)
 
 int main(int argc, char** argv)
 {
+    useBinaryStandardStreams();
     const std::vector<std::string_view> words(argv + 1, argv + argc);
     const auto parsed = parseSolveArguments(words);
     if (const auto* answer = std::get_if<SolveOutput>(&parsed))

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/sound/clip_mixer.h"
-#include "platform/qt/wav_format.h"
+#include "platform/sound/clip_mixer.h"
+#include "platform/sound/wav_format.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/qt/address_opener.h"
 #include "platform/qt/settings_store.h"
 #include "platform/qt/sound_player.h"
-#include "platform/qt/wav_format.h"
+#include "platform/sound/wav_format.h"
 #include "ui/clip_data.h"
 
 using namespace kalvenor;

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/qt/sound/clip_cache.h"
 #include "platform/qt/sound/mixed_output.h"
+#include "platform/sound/clip_cache.h"
 
 namespace kalvenor {
 

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/qt/sound/clip_mixer.h"
+#include "platform/sound/clip_mixer.h"
 
 class QAudioSink;
 

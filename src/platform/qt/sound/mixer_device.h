@@ -10,7 +10,7 @@
 #include <atomic>
 #include <functional>
 
-#include "platform/qt/sound/clip_mixer.h"
+#include "platform/sound/clip_mixer.h"
 
 namespace kalvenor {
 

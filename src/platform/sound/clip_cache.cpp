@@ -1,8 +1,8 @@
-#include "platform/qt/sound/clip_cache.h"
+#include "platform/sound/clip_cache.h"
 
 #include <algorithm>
 
-#include "platform/qt/wav_format.h"
+#include "platform/sound/wav_format.h"
 
 namespace kalvenor {
 

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/qt/sound/clip_mixer.h"
+#include "platform/sound/clip_mixer.h"
 
 namespace kalvenor {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/sound/clip_mixer.h"
+#include "platform/sound/clip_mixer.h"
 
 #include <algorithm>
 #include <cmath>

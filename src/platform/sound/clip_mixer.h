@@ -22,7 +22,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/qt/wav_format.h"
+#include "platform/sound/wav_format.h"
 
 namespace kalvenor {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/wav_format.h"
+#include "platform/sound/wav_format.h"
 
 #include <algorithm>
 #include <cstddef>
