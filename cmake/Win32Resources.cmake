@@ -9,14 +9,16 @@ set(KALVENOR_WINDOWS_DATA "${PROJECT_SOURCE_DIR}/data/windows")
 set(KALVENOR_VERSION_QUAD "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
 set(KALVENOR_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},0,0")
 
-# The window draws its tiles, captions and frames at fixed pixel sizes, which
-# the toolkit scales once by the system's DPI at start: system-aware. Windows
-# then leaves the window sharp on a scaled screen; moved to a monitor of
-# another scale it is stretched by Windows (per-monitor awareness would need
-# every size recomputed on WM_DPICHANGED).
-set(KALVENOR_DPI_AWARE "true")
-set(KALVENOR_DPI_AWARENESS "system")
-set(KALVENOR_DPI_NOTE "System-aware: sizes follow the system DPI read at start.")
+# The window is laid out in pixels (a 564 x 500 client area, 50-pixel tiles,
+# 21-pixel captions) and the toolkit does not scale them: DPI-unaware. On a
+# scaled screen Windows stretches the whole window, tiles, captions, step box
+# and message boxes alike, so that they keep their proportions; GDI scaling
+# draws its texts and frames at the screen's resolution instead of blowing up
+# a 96-DPI bitmap. A system-aware window that did not scale would come out
+# small, its system font grown and its tiles not.
+set(KALVENOR_DPI_AWARE "false")
+set(KALVENOR_DPI_AWARENESS "unaware")
+set(KALVENOR_DPI_NOTE "DPI-unaware, GDI-scaled: the window is laid out in pixels and stretched by Windows as a whole.")
 
 # The icon, from the PNGs the Linux build installs (ImageMagick's convert).
 find_program(KALVENOR_CONVERT convert REQUIRED)
