@@ -28,6 +28,9 @@ start_wine() {
   export WINEPREFIX="$here/$dir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
   rm -rf "$WINEPREFIX"
   wineboot --init
+  # The server wineboot started ends once its programs have; a server that
+  # is already up would not take -p.
+  wineserver -w
   wineserver -p
   trap stop_wine EXIT
 }

@@ -72,17 +72,22 @@ if [ -e "$folder/kalvenor.exe" ]; then
   [ -f "$start_menu/Kalvenor 数字角力游戏.lnk" ] || fail "no Start-menu shortcut"
 fi
 
-# The installed programs run: the game is started by the desktop checks; the
-# tools replay a built-in solution here as the built ones do.
+# The installed programs start and answer as the built ones: the game its
+# --version (its window is the desktop checks' part, on a display), the
+# replay a recorded win.
+same_answer() {
+  local installed
+  installed=$(wine "$folder/$1" "${@:2}" | md5sum)
+  [ "$installed" != "$(md5sum </dev/null)" ] && [ "$installed" = "$(wine "$build/src/app/$1" "${@:2}" | md5sum)" ]
+}
+if [ -e "$folder/kalvenor.exe" ]; then
+  same_answer kalvenor.exe --version || fail "the installed kalvenor.exe does not answer --version"
+fi
 solution=$build/corpus/solution-1.txt
 if [ -f "$solution" ]; then
-  expected=$(wine "$build/src/app/kalvenor-replay.exe" --encoding gbk "$solution" | md5sum)
-  installed=$(wine "$folder/kalvenor-replay.exe" --encoding gbk "$solution" | md5sum)
-  [ "$installed" = "$expected" ] || fail "the installed kalvenor-replay.exe replays differently"
+  same_answer kalvenor-replay.exe --encoding gbk "$solution" || fail "the installed kalvenor-replay.exe replays otherwise"
 fi
-[ "$(wine "$folder/kalvenor-solve.exe" --version | tr -d '\r')" = \
-  "$(wine "$build/src/app/kalvenor-solve.exe" --version | tr -d '\r')" ] ||
-  fail "the installed kalvenor-solve.exe does not answer --version"
+same_answer kalvenor-solve.exe --version || fail "the installed kalvenor-solve.exe does not answer --version"
 
 # The player's first-run mark, as the game writes it: it outlives the game.
 wine reg add "$mark_key" /v "第一次启动" /t REG_SZ /d "假" /f >/dev/null
@@ -98,4 +103,6 @@ if [ "$failures" -gt 0 ]; then
   echo "installer: $failures checks failed"
   exit 1
 fi
-echo "installer: installed ${#programs[@]} programs, a shortcut and the uninstall entry; all removed, the first-run mark kept"
+shortcut=""
+[ "${programs[0]}" = kalvenor.exe ] && shortcut=", the Start-menu shortcut"
+echo "installer: installed ${#programs[@]} programs${shortcut} and the uninstall entry; all removed, the first-run mark kept"
