@@ -593,6 +593,17 @@ Size Win32Toolkit::screenSize() const
     return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
+Rect Win32Toolkit::workArea() const
+{
+    // The primary screen less the taskbar and the docked bars.
+    RECT area{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
+        const Size screen = screenSize();
+        return {0, 0, screen.width, screen.height};
+    }
+    return {area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
+
 Point Win32Toolkit::cursorPos() const
 {
     POINT at{};

@@ -70,6 +70,7 @@ public:
     void resize(Ref ref, int width, int height) override;
     Size clientSize(Ref window) const override;
     Size screenSize() const override;
+    Rect workArea() const override;
     Point cursorPos() const override;
 
     bool visible(Ref ref) const override;
