@@ -7,7 +7,8 @@
 # box of a first run shows, that the first-run mark lands under
 # HKEY_CURRENT_USER\Software\Classes, that the window maps with its 564 x 500
 # client area, that two clicks play a move (the step box holds "01,91"),
-# that the popup opens and that a message box offers 确定 / 取消; then
+# that the popup opens and that a message box offers 确定 / 取消, that Ctrl+B
+# in the step box replays the clipboard's steps to a settlement; then
 # compares a tile of the picture with the same tile of the Linux window's
 # (docs/screenshot.png): gradient, frame and caption.
 #
@@ -110,6 +111,17 @@ box_buttons=$(probe box) || fail "no box after 新游戏"
 import -window root "$WORK/box.png"
 xdotool key Escape
 sleep 0.5
+
+# Ctrl+B in the step box replays the clipboard's steps: the board starts
+# afresh, 01,91 clears tile 92 again, and the game is settled in a box.
+probe clip '01,91\n' || fail "could not put steps on the clipboard"
+xdotool mousemove $((left + 530)) $((top + 300)) click 1
+sleep 0.5
+xdotool key ctrl+b
+settle_buttons=$(probe box) || fail "Ctrl+B in the step box replayed nothing"
+[[ $settle_buttons == "确定" ]] || fail "the settlement box offers: $settle_buttons"
+xdotool key Return
+sleep 1
 
 # Esc on the main window ends the program.
 xdotool mousemove $((left + 540)) $((top + 10)) click 1

@@ -5,6 +5,7 @@
 //   window_probe box            the buttons of the open message box, one a line
 //   window_probe menu           whether a popup menu is open
 //   window_probe mark           the first-run mark in the registry
+//   window_probe clip TEXT      puts TEXT (ASCII; "\n" read as CR LF) on the clipboard
 // Each waits up to 20 s for what it looks at; prints UTF-8; exits 1 when it
 // is not there.
 
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -135,6 +137,29 @@ int firstRunMark()
     return 0;
 }
 
+int putOnClipboard(std::string_view text)
+{
+    std::wstring wide;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i, 2) == "\\n") {
+            wide += L"\r\n";
+            ++i;
+            continue;
+        }
+        wide += static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
+    }
+    if (!OpenClipboard(nullptr))
+        return 1;
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    auto* into = static_cast<wchar_t*>(GlobalLock(memory));
+    std::copy(wide.c_str(), wide.c_str() + wide.size() + 1, into);
+    GlobalUnlock(memory);
+    const bool put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    return put ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -151,6 +176,8 @@ int main(int argc, char** argv)
         return menuOpen();
     if (what == "mark")
         return firstRunMark();
-    std::fprintf(stderr, "usage: window_probe main|steps|box|menu|mark\n");
+    if (what == "clip" && argc > 2)
+        return putOnClipboard(argv[2]);
+    std::fprintf(stderr, "usage: window_probe main|steps|box|menu|mark|clip TEXT\n");
     return 2;
 }
