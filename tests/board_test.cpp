@@ -210,12 +210,16 @@ INSTANTIATE_TEST_SUITE_P(Pairs,
                                            LineCase{55, 66, false},
                                            LineCase{5, 5, true}));
 
-TEST_F(BoardTest, SameLineComparesExactPixels)
+TEST_F(BoardTest, SameLineReadsTheBoardNotThePixels)
 {
-    tk.move(tile(2), 1, 50);  // one pixel off tile 1's column, off row 0
-    EXPECT_FALSE(sameLine(game, tile(1), tile(2)));
-    tk.move(tile(2), 0, 77);
+    // Where a tile is drawn does not move it on the board: only a swap does.
+    tk.move(tile(2), 1, 50);
     EXPECT_TRUE(sameLine(game, tile(1), tile(2)));
+    tk.move(tile(12), 0, 0);
+    EXPECT_FALSE(sameLine(game, tile(1), tile(12)));
+    exchangePlaces(game, tile(2), tile(12));
+    EXPECT_TRUE(sameLine(game, tile(1), tile(12)));
+    EXPECT_FALSE(sameLine(game, tile(1), tile(2)));
 }
 
 // ---- Swapping ----------------------------------------------------------------

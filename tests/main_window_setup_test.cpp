@@ -269,12 +269,12 @@ TEST_F(MainWindowSetupTest, SetsTheTrayIconOncePerRun)
 
 TEST_F(MainWindowSetupTest, RestartsTheHundredRule)
 {
-    app.game().engine.hundredCooldown = 0;
+    app.game().position.setHundredCooldown(0);
     app.start();
-    EXPECT_EQ(app.game().engine.hundredCooldown, 3);
-    app.game().engine.hundredCooldown = 1;
+    EXPECT_EQ(app.game().position.hundredCooldown(), 3);
+    app.game().position.setHundredCooldown(1);
     rebuild();
-    EXPECT_EQ(app.game().engine.hundredCooldown, 3);
+    EXPECT_EQ(app.game().position.hundredCooldown(), 3);
 }
 
 TEST_F(MainWindowSetupTest, ExitWhileTheRulesAreOpenEndsQuietly)

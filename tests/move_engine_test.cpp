@@ -40,8 +40,8 @@ class ResultValueTest : public ::testing::TestWithParam<SumCase> {};
 
 TEST_P(ResultValueTest, SumLessOneHundredPastOneHundred)
 {
-    EXPECT_EQ(resultValue(GetParam().first, GetParam().second), GetParam().result);
-    EXPECT_EQ(resultValue(GetParam().second, GetParam().first), GetParam().result);
+    EXPECT_EQ(rules::stepResult(GetParam().first, GetParam().second), GetParam().result);
+    EXPECT_EQ(rules::stepResult(GetParam().second, GetParam().first), GetParam().result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sums,
@@ -335,7 +335,7 @@ TEST_F(MoveEngineTest, OneWithNinetyOneClearsNinetyTwo)
     EXPECT_FALSE(game.engine.busy);
     EXPECT_FALSE(game.engine.firstSelected);
     EXPECT_EQ(game.engine.selectedTile, one);
-    EXPECT_EQ(game.engine.hundredCooldown, 4);
+    EXPECT_EQ(game.position.hundredCooldown(), 4);
 }
 
 TEST_F(MoveEngineTest, SumPastOneHundredClearsTheRemainder)
@@ -364,7 +364,7 @@ TEST_F(MoveEngineTest, ResultAlreadyGoneStillSwapsAndLogs)
     EXPECT_EQ(game.stats.totalSteps, 1);
     EXPECT_EQ(game.stats.clearedTiles, 0);
     EXPECT_EQ(game.stats.clearingSteps, 0);
-    EXPECT_EQ(game.engine.hundredCooldown, 3);
+    EXPECT_EQ(game.position.hundredCooldown(), 3);
     EXPECT_EQ(place(1), (Point{0, 450}));
     EXPECT_EQ(place(91), (Point{0, 0}));
     expectNormalLook(1);
@@ -396,14 +396,14 @@ TEST_F(MoveEngineTest, SumOfExactlyOneHundredClearsTileHundredEvenWhileDisabled)
     EXPECT_EQ(outcome.value, 100);
     EXPECT_TRUE(tile(100).isNull());
     EXPECT_EQ(game.stats.clearedTiles, 1);
-    EXPECT_EQ(game.engine.hundredCooldown, 4) << "a clearing without tile 100 among the pair";
+    EXPECT_EQ(game.position.hundredCooldown(), 4) << "a clearing without tile 100 among the pair";
 }
 
 TEST_F(MoveEngineTest, ClearedHundredTileIsNotTouchedByTheRuleLater)
 {
     const TileRef hundred = tile(100);
     game.engine.hundredTile = hundred;
-    game.engine.hundredCooldown = 0;
+    game.position.setHundredCooldown(0);
     setEnabled(game, hundred, false);
     click(10);
     EXPECT_EQ(click(90).kind, Kind::Cleared);  // clears tile 100
@@ -411,7 +411,7 @@ TEST_F(MoveEngineTest, ClearedHundredTileIsNotTouchedByTheRuleLater)
     click(91);
     click(2);
     EXPECT_EQ(click(12).kind, Kind::Cleared);
-    EXPECT_EQ(game.engine.hundredCooldown, 3);
+    EXPECT_EQ(game.position.hundredCooldown(), 3);
     EXPECT_EQ(game.engine.hundredTile, hundred);
     EXPECT_FALSE(tileExists(game, hundred));
 }
@@ -446,7 +446,7 @@ TEST_P(HundredRuleTest, TileHundredRestsForThreeClearingsWithoutIt)
         const ClickOutcome outcome = click(step.second);
         EXPECT_EQ(outcome.kind, step.kind) << "step " << number;
         EXPECT_EQ(outcome.value, step.value) << "step " << number;
-        EXPECT_EQ(game.engine.hundredCooldown, step.cooldownAfter) << "step " << number;
+        EXPECT_EQ(game.position.hundredCooldown(), step.cooldownAfter) << "step " << number;
         EXPECT_EQ(tk.enabled(hundred), step.hundredEnabledAfter) << "step " << number;
         // The window is told each time the rest starts or ends, so it shows it.
         ASSERT_FALSE(hooks.restingCalls().empty()) << "step " << number;

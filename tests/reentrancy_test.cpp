@@ -387,7 +387,7 @@ TEST_F(RulesAtEveryRebuildTest, TileHundredUsedWhileTheRulesAreShownAtARebuildRe
 
     const TileRef hundred = tile(100);
     EXPECT_FALSE(tk.enabled(hundred));
-    EXPECT_EQ(game().engine.hundredCooldown, 0);
+    EXPECT_EQ(game().position.hundredCooldown(), 0);
     // Two clearings without it leave it resting; the third frees it.
     for (const auto& [first, second] : {std::pair{1, 91}, std::pair{2, 12}}) {
         click(first);

@@ -278,7 +278,7 @@ TEST_F(SettlementTest, ResetLeavesSelectionStepBoxAndDemoModeAlone)
     game.engine.selectedTile = selected;
     game.engine.clickedTile = tile(6);
     game.engine.hundredTile = tile(100);
-    game.engine.hundredCooldown = 1;
+    game.position.setHundredCooldown(1);
     game.demoMode = true;
     tk.setStepText("01,91\r\n");
     const std::uint64_t serial = game.engine.moveSerial;
@@ -292,7 +292,7 @@ TEST_F(SettlementTest, ResetLeavesSelectionStepBoxAndDemoModeAlone)
     EXPECT_FALSE(tileExists(game, game.engine.hundredTile));
     EXPECT_TRUE(game.demoMode);
     EXPECT_EQ(tk.stepText(), "01,91\r\n");
-    EXPECT_EQ(game.engine.hundredCooldown, 3);
+    EXPECT_EQ(game.position.hundredCooldown(), 3);
     EXPECT_GT(game.engine.moveSerial, serial);
     EXPECT_FALSE(game.engine.busy);
 }

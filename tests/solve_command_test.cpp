@@ -81,8 +81,8 @@ TEST(SolveCommandTest, EmptyListGivesAWinClearingAtEveryStep)
         const StepLine read = readStepScript(line).at(0);
         EXPECT_TRUE(read.inRange) << line;
         EXPECT_EQ(line,
-                  solver::stepLine(solver::Step{static_cast<std::uint8_t>(read.first),
-                                                static_cast<std::uint8_t>(read.second)}));
+                  stepLine(solver::Step{static_cast<std::uint8_t>(read.first),
+                                        static_cast<std::uint8_t>(read.second)}));
     }
     EXPECT_TRUE(replaysToVictory(output.out));
 }

@@ -14,7 +14,6 @@
 #include "app/application.h"
 #include "demo/builtin_solutions.h"
 #include "demo/demo_texts.h"
-#include "demo/live_position.h"
 #include "demo/step_script.h"
 #include "demo/winning_line.h"
 #include "engine/board.h"
@@ -44,7 +43,7 @@ Position threeTileEndgame()
     cells[0] = 30;
     cells[1] = 70;
     cells[2] = 100;
-    return *Position::fromCells(cells, 0);
+    return *Position::fromCells(cells, rules::kFreshHundredCooldown);
 }
 
 struct SelectedCase {
@@ -447,7 +446,7 @@ TEST_F(SearchInterruptedTest, ExitEndsTheSearch)
 
 TEST_F(SearchInterruptedTest, MoveMadeMeanwhileDropsTheAnswer)
 {
-    const std::optional<Position> here = livePosition(game());
+    const std::optional<Position> here = game().position;
     ASSERT_TRUE(here);
     solver::StepList steps;
     solver::legalSteps(*here, steps);

@@ -1,6 +1,6 @@
-// The solver's own copy of the rules against the game's move engine: the
-// same steps from the same board must do the same thing, step by step, and
-// leave the same board.
+// The move engine's clicks against the rules' steps: the same steps from the
+// same board, played by the engine through its tiles and by the solver's
+// position, must do the same thing, step by step, and leave the same board.
 
 #include <algorithm>
 #include <array>
@@ -13,6 +13,7 @@
 
 #include "app/replay_session.h"
 #include "demo/builtin_solutions.h"
+#include "demo/script_on_board.h"
 #include "demo/step_script.h"
 #include "solver/legal_steps.h"
 #include "solver/position.h"
@@ -49,18 +50,11 @@ Played randomGame(std::uint32_t seed, int length, double clearingShare)
         Step step = pool[random() % pool.size()];
         if (random() % 2)
             std::swap(step.first, step.second);
-        played.script += solver::stepLine(step) + "\r\n";
+        played.script += stepLine(step) + "\r\n";
         played.results.push_back(solver::stepResult(step.first, step.second));
         played.effects.push_back(played.after.play(step));
     }
     return played;
-}
-
-int hundredRestOf(const EndRecord& end)
-{
-    if (end.hundredEnabled)
-        return 0;
-    return std::max(1, solver::kHundredRest - end.hundredCooldown);
 }
 
 class SolverRulesTest : public ::testing::TestWithParam<std::uint32_t> {};
@@ -93,6 +87,7 @@ TEST_P(SolverRulesTest, EveryStepDoesWhatTheMoveEngineDoes)
             case StepEffect::Final:
                 EXPECT_EQ(outcome.kind, ClickOutcome::Kind::Final) << "line " << line->number;
                 break;
+            case StepEffect::Refused: ADD_FAILURE() << "a legal step refused"; break;
             }
             ++step;
         }
@@ -133,9 +128,69 @@ TEST_P(SolverRulesTest, EveryStepDoesWhatTheMoveEngineDoes)
         std::vector<int> listed;
         played.after.forEachLive([&listed](int value) { listed.push_back(value); });
         EXPECT_EQ(listed, live);
-        if (played.after.live(solver::kHundred)) {
-            EXPECT_EQ(hundredRestOf(*end), played.after.hundredRest());
+        EXPECT_EQ(end->hundredCooldown, played.after.hundredCooldown());
+        EXPECT_EQ(end->hundredEnabled, played.after.clickable(solver::kHundred));
+    }
+}
+
+// A script as a player's clipboard may hold it: steps a player could click,
+// steps no player could (tile 100 at rest, pairs out of line), a tile named
+// twice, lines naming no tile, and blank lines.
+std::string messyScript(std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    Position board = Position::fresh();
+    solver::StepList steps;
+    std::string script;
+    const int length = 30 + static_cast<int>(random() % 250);
+    for (int i = 0; i < length; ++i) {
+        const int kind = static_cast<int>(random() % 10);
+        std::string line;
+        if (kind == 0) {
+            line = std::array{"0,5", "101,3", "abc", "", "7,7", "100,100"}[random() % 6];
+        } else if (kind <= 2) {
+            line = std::to_string(1 + random() % 100) + "," + std::to_string(1 + random() % 100);
+        } else {
+            solver::legalSteps(board, steps);
+            const std::vector<Step>& pool =
+                !steps.clearing.empty() && random() % 4 != 0 ? steps.clearing : steps.swapOnly;
+            if (pool.empty())
+                break;
+            const Step step = pool[random() % pool.size()];
+            board.play(step);
+            line = stepLine(step);
         }
+        script += line + "\r\n";
+    }
+    return script;
+}
+
+// kalvenor-solve plays a script on the board alone; the demonstration plays
+// it through the engine and its tiles. Both must end on the same board.
+TEST_P(SolverRulesTest, ScriptOnTheBoardEndsWhereTheDemonstrationEnds)
+{
+    for (std::uint32_t round = 0; round < 4; ++round) {
+        const std::string script = messyScript(GetParam() * 7919u + round);
+        const ScriptOnBoard played = playScriptOnBoard(script);
+        bool won = false;
+        const EndRecord* end = nullptr;
+        const std::vector<ReplayRecord> records = replayScript(script);
+        for (const ReplayRecord& record : records) {
+            if (const auto* settlement = std::get_if<SettlementRecord>(&record))
+                won = won || settlement->victory;
+            if (const auto* found = std::get_if<EndRecord>(&record))
+                end = found;
+        }
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(played.board.won(), won) << script;
+        if (won)
+            continue;
+        for (int cell = 0; cell < solver::kCells; ++cell)
+            EXPECT_EQ(end->cells[static_cast<std::size_t>(cell)], played.board.valueAt(cell))
+                << "cell " << cell;
+        EXPECT_EQ(end->hundredCooldown, played.board.hundredCooldown());
+        EXPECT_EQ(end->stats.clearedTiles, played.board.cleared());
+        EXPECT_EQ(end->tileSelected, played.selected != 0);
     }
 }
 
@@ -165,7 +220,7 @@ TEST(SolverRulesTest, RestingHundredTakesNoClick)
 {
     Position position = Position::fresh();
     ASSERT_EQ(position.play(Step{91, 100}), StepEffect::Cleared);  // clears 91, tile 100 to 91's cell
-    EXPECT_EQ(position.hundredRest(), solver::kHundredRest);
+    EXPECT_EQ(position.hundredRest(), solver::kHundredRestClearings);
     EXPECT_FALSE(position.clickable(100));
     solver::StepList steps;
     solver::legalSteps(position, steps);

@@ -41,7 +41,7 @@ std::string scriptOf(const std::vector<Step>& steps)
 {
     std::string script;
     for (const Step step : steps)
-        script += solver::stepLine(step) + "\r\n";
+        script += stepLine(step) + "\r\n";
     return script;
 }
 
@@ -138,7 +138,7 @@ Position endgamePosition(const Endgame& endgame)
     std::array<int, solver::kCells> cells{};
     for (const auto& [cell, value] : endgame.tiles)
         cells[static_cast<std::size_t>(cell)] = value;
-    return *Position::fromCells(cells, endgame.hundredRest);
+    return *Position::fromCells(cells, solver::kHundredRestClearings - endgame.hundredRest);
 }
 
 class SolverEndgameTest : public ::testing::TestWithParam<Endgame> {};
@@ -250,7 +250,7 @@ Position randomEndgame(std::mt19937& random)
     }
     for (std::size_t i = 0; i < values.size(); ++i)
         cells[static_cast<std::size_t>(free[i])] = values[i];
-    return *Position::fromCells(cells, static_cast<int>(random() % 4));
+    return *Position::fromCells(cells, solver::kHundredRestClearings - static_cast<int>(random() % 4));
 }
 
 namespace {

@@ -36,7 +36,7 @@ Position positionOf(const std::vector<std::pair<int, int>>& tiles, int hundredRe
     std::array<int, solver::kCells> cells{};
     for (const auto& [cell, value] : tiles)
         cells[static_cast<std::size_t>(cell)] = value;
-    return *Position::fromCells(cells, hundredRest);
+    return *Position::fromCells(cells, solver::kHundredRestClearings - hundredRest);
 }
 
 struct ValueEndgame {
@@ -146,7 +146,7 @@ private:
             if (value == kHundred)
                 continue;
             if (rest == 0 && group_[static_cast<std::size_t>(value)] == group_[kHundred] &&
-                finishes(without(value), solver::kHundredRest))
+                finishes(without(value), solver::kHundredRestClearings))
                 return true;
             for (const int a : values) {
                 for (const int b : values) {

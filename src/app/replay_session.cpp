@@ -33,15 +33,11 @@ private:
 EndRecord endRecordOf(const Game& game)
 {
     EndRecord end;
-    for (const TileRef tile : findTiles(game, 1, kTileCount)) {
-        const int cell = cellAt(game.tk.geometry(tile));
-        if (cell >= 0)
-            end.cells[static_cast<std::size_t>(cell)] = tileNumber(game, tile);
-    }
+    for (int cell = 0; cell < kTileCount; ++cell)
+        end.cells[static_cast<std::size_t>(cell)] = game.position.valueAt(cell);
     end.stats = game.stats;
-    end.hundredCooldown = game.engine.hundredCooldown;
-    const TileRef hundred = findTileByValue(game, kTileCount);
-    end.hundredEnabled = !hundred.isNull() && game.tk.enabled(hundred);
+    end.hundredCooldown = game.position.hundredCooldown();
+    end.hundredEnabled = game.position.clickable(kTileCount);
     end.stepLog = game.tk.stepText();
     end.tileSelected = game.engine.firstSelected && tileExists(game, game.engine.selectedTile);
     return end;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command_input.h"
+#include "demo/script_on_board.h"
 #include "solver/search.h"
 
 namespace kalvenor {
@@ -72,13 +73,6 @@ std::optional<std::string_view> optionValue(const std::vector<std::string_view>&
     return std::nullopt;
 }
 
-int hundredRestOf(const EndRecord& end)
-{
-    if (end.hundredEnabled)
-        return 0;
-    return std::max(1, solver::kHundredRest - std::max(0, end.hundredCooldown));
-}
-
 const char* resultName(solver::Verdict verdict)
 {
     switch (verdict) {
@@ -103,7 +97,7 @@ std::string jsonOf(const solver::SearchResult& result)
 {
     nlohmann::ordered_json steps = nlohmann::ordered_json::array();
     for (const solver::Step step : result.steps)
-        steps.push_back(solver::stepLine(step));
+        steps.push_back(stepLine(step));
     const nlohmann::ordered_json object{{"result", resultName(result.verdict)},
                                         {"steps", steps},
                                         {"swapOnlySteps", result.swapOnlySteps},
@@ -116,7 +110,7 @@ std::string stepLinesOf(const solver::SearchResult& result)
 {
     std::string text;
     for (const solver::Step step : result.steps)
-        text += solver::stepLine(step) + "\r\n";
+        text += stepLine(step) + "\r\n";
     return text;
 }
 
@@ -174,16 +168,12 @@ std::variant<SolveArguments, SolveOutput> parseSolveArguments(const std::vector<
 
 SolveStart startOf(std::string_view scriptGbk)
 {
+    const ScriptOnBoard played = playScriptOnBoard(scriptGbk);
     SolveStart start;
-    replayScript(scriptGbk, ReplayOptions{}, [&start](const ReplayRecord& record) {
-        if (const auto* settlement = std::get_if<SettlementRecord>(&record)) {
-            start.won = start.won || settlement->victory;
-        } else if (const auto* end = std::get_if<EndRecord>(&record)) {
-            start.tileSelected = end->tileSelected;
-            if (const auto position = solver::Position::fromCells(end->cells, hundredRestOf(*end)))
-                start.position = *position;
-        }
-    });
+    start.won = played.board.won();
+    start.tileSelected = played.selected != 0;
+    // A won game is settled and its board built afresh.
+    start.position = start.won ? solver::Position::fresh() : played.board;
     return start;
 }
 

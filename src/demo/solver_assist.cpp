@@ -3,7 +3,6 @@
 #include <string>
 
 #include "demo/demo_texts.h"
-#include "demo/live_position.h"
 #include "engine/board.h"
 #include "ui/ui_texts.h"
 
@@ -26,9 +25,9 @@ int selectedValue(const Game& game)
 std::string hintTitle(solver::Step step)
 {
     std::string title(texts::kHintLead);
-    title += solver::captionOf(step.first);
+    title += tileCaption(step.first);
     title += texts::kHintJoin;
-    title += solver::captionOf(step.second);
+    title += tileCaption(step.second);
     title += texts::kHintTail;
     return title;
 }
@@ -37,7 +36,7 @@ std::string scriptOf(const std::vector<solver::Step>& steps)
 {
     std::string script;
     for (const solver::Step step : steps)
-        script += solver::stepLine(step) + "\r\n";
+        script += stepLine(step) + "\r\n";
     return script;
 }
 
@@ -67,7 +66,8 @@ std::optional<solver::Position> SolverAssist::startingPosition(std::string_view 
     // Asked from inside a move's effects (the tiles are on their way), or
     // while a board is being taken away or a final pair settled: the board
     // does not stand as the counters say.
-    const std::optional<solver::Position> position = game_.engine.busy ? std::nullopt : livePosition(game_);
+    const std::optional<solver::Position> position =
+        game_.engine.busy ? std::nullopt : std::optional<solver::Position>(game_.position);
     if (!position || position->liveCount() != kTileCount - game_.stats.clearedTiles ||
         position->liveCount() < 2) {
         tk.showNotice(texts::kMoveUnderWay);

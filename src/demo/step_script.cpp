@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/step_line.h"
+#include "rules/step_text.h"
 
 namespace kalvenor {
 namespace {

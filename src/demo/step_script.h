@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/step_line.h"
+#include "rules/step_text.h"
 
 namespace kalvenor {
 

@@ -1,5 +1,7 @@
 #include "engine/board.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/leading_integer.h"
@@ -46,10 +48,9 @@ int cellAt(Rect place)
     return row * kGridSide + column;
 }
 
-std::string tileCaption(int k)
+Point cellPlace(int cell)
 {
-    const std::string digits = std::to_string(k);
-    return k < 10 ? "0" + digits : digits;
+    return homeCell(cell + 1);
 }
 
 void buildBoard(Game& game)
@@ -60,8 +61,10 @@ void buildBoard(Game& game)
         return;
     int x = 0;
     int y = 0;
+    game.tiles.fill(TileRef{});
     for (int k = 1; k <= kTileCount; ++k) {
         const TileRef tile = makeTile(tk, k, x, y);
+        game.tiles[static_cast<std::size_t>(k)] = tile;
         // The next place is measured from the tile itself (it is square).
         const Rect placed = tk.geometry(tile);
         x = placed.left + placed.height;
@@ -70,26 +73,37 @@ void buildBoard(Game& game)
             y = placed.top + placed.height;
         }
     }
+    game.position = rules::Position::fresh();
 }
 
 std::vector<TileRef> findTiles(const Game& game, int lo, int hi)
 {
-    const Toolkit& tk = game.tk;
     std::vector<TileRef> tiles;
-    for (const Ref control : tk.findControls(tk.mainWindow(), lo, hi)) {
-        // The template and the step box carry empty tags; never hand them out
-        // as tiles, whatever range is asked for.
-        if (control == tk.tileTemplate() || control == tk.stepBox())
-            continue;
-        tiles.push_back(control);
+    for (int value = std::max(lo, 1); value <= std::min(hi, kTileCount); ++value) {
+        if (const TileRef tile = findTileByValue(game, value); !tile.isNull())
+            tiles.push_back(tile);
     }
     return tiles;
 }
 
 TileRef findTileByValue(const Game& game, int value)
 {
-    const std::vector<TileRef> tiles = findTiles(game, value, value);
-    return tiles.empty() ? TileRef{} : tiles.front();
+    if (!game.position.live(value))
+        return TileRef{};
+    const TileRef tile = game.tiles[static_cast<std::size_t>(value)];
+    // The window may be gone with its tiles while the program winds down.
+    return tileExists(game, tile) ? tile : TileRef{};
+}
+
+int valueOf(const Game& game, TileRef tile)
+{
+    if (tile.isNull())
+        return 0;
+    for (int value = 1; value <= kTileCount; ++value) {
+        if (game.tiles[static_cast<std::size_t>(value)] == tile)
+            return game.position.live(value) ? value : 0;
+    }
+    return 0;
 }
 
 int tileNumber(const Game& game, TileRef tile)
@@ -99,17 +113,29 @@ int tileNumber(const Game& game, TileRef tile)
 
 bool sameLine(const Game& game, TileRef a, TileRef b)
 {
-    const Rect ra = game.tk.geometry(a);
-    const Rect rb = game.tk.geometry(b);
-    return ra.left == rb.left || ra.top == rb.top;
+    const int first = valueOf(game, a);
+    const int second = valueOf(game, b);
+    return first == second ? first != 0 : game.position.inOneLine(first, second);
 }
 
 void exchangePlaces(Game& game, TileRef a, TileRef b)
 {
-    const Rect ra = game.tk.geometry(a);
-    const Rect rb = game.tk.geometry(b);
-    game.tk.move(a, rb.left, rb.top);
-    game.tk.move(b, ra.left, ra.top);
+    const int first = valueOf(game, a);
+    const int second = valueOf(game, b);
+    if (first == 0 || second == 0 || first == second)
+        return;
+    game.position.exchange({static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)});
+    placeTile(game, a);
+    placeTile(game, b);
+}
+
+void placeTile(Game& game, TileRef tile)
+{
+    const int value = valueOf(game, tile);
+    if (value == 0)
+        return;
+    const Point place = cellPlace(game.position.cellOf(value));
+    game.tk.move(tile, place.x, place.y);
 }
 
 void setEnabled(Game& game, TileRef tile, bool enabled)
@@ -119,6 +145,8 @@ void setEnabled(Game& game, TileRef tile, bool enabled)
 
 void destroyTile(Game& game, TileRef tile)
 {
+    if (const int value = valueOf(game, tile); value != 0)
+        game.position.removeTile(value);
     game.tk.destroy(tile);
 }
 

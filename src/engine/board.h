@@ -2,12 +2,14 @@
 
 // The 100 tiles on the main window: building, lookup, the row-and-column test,
 // swapping places and destroying. Tiles are controls copied from the hidden
-// template; the engine holds only their refs.
+// template; the engine holds their refs, one per live value, beside the
+// position they draw, and every answer here comes from that position.
 
 #include <string>
 #include <vector>
 
 #include "engine/game.h"
+#include "rules/step_text.h"
 
 namespace kalvenor {
 
@@ -21,18 +23,25 @@ Point homeCell(int k);
 // left (0 … 99); -1 off the grid or between cells.
 int cellAt(Rect place);
 
-// The caption of the tile of value k: "01" … "09", "10" … "100".
-std::string tileCaption(int k);
+// The place of the tile standing in `cell`.
+Point cellPlace(int cell);
 
 void buildBoard(Game& game);
+// The live tiles of values lo … hi, smallest value first.
 std::vector<TileRef> findTiles(const Game& game, int lo, int hi);
-// The first live tile of value v, or the null ref.
+// The live tile of value v, or the null ref.
 TileRef findTileByValue(const Game& game, int value);
+// The value a live tile draws; 0 for any other ref.
+int valueOf(const Game& game, TileRef tile);
 // The caption read as a decimal number.
 int tileNumber(const Game& game, TileRef tile);
 bool sameLine(const Game& game, TileRef a, TileRef b);
+// The two tiles exchange their cells, on the board and on the window.
 void exchangePlaces(Game& game, TileRef a, TileRef b);
+// Each tile stands where the position puts it.
+void placeTile(Game& game, TileRef tile);
 void setEnabled(Game& game, TileRef tile, bool enabled);
+// The tile goes from the window; a value still live on the board goes with it.
 void destroyTile(Game& game, TileRef tile);
 bool tileExists(const Game& game, TileRef tile);
 

@@ -3,12 +3,14 @@
 // The game's process-wide state, gathered in one object that every handler
 // receives. One instance lives as long as the program (or a test).
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "engine/clip.h"
 #include "platform/ref.h"
 #include "platform/toolkit.h"
+#include "rules/position.h"
 
 namespace kalvenor {
 
@@ -26,7 +28,7 @@ public:
     // Blink selectedTile and clickedTile; waits with events processed.
     virtual void swapBlink() = 0;
     // Glide selectedTile and clickedTile into each other's places; ends with
-    // their places exchanged.
+    // each drawn in the other's place unless a new game overtook the glide.
     virtual void animateSwap() = 0;
     virtual void clearingFlash(TileRef first, std::string_view text, TileRef second, bool both) = 0;
     virtual void showPopupMenu() = 0;
@@ -41,13 +43,12 @@ public:
     virtual void gameEnding() = 0;
 };
 
-// The selection and the hundred rule.
+// The selection and the tile the hundred rule last disabled.
 struct EngineState {
     bool busy = false;
     bool firstSelected = false;
     TileRef selectedTile;
     TileRef clickedTile;
-    std::int32_t hundredCooldown = 3;
     TileRef hundredTile;
     // Grows at the start of every move's resolution and at every reset of the
     // board. A move (and its effects) whose serial is no longer current has
@@ -79,6 +80,9 @@ struct Game {
 
     Toolkit& tk;
     EngineWindow& window;
+    // The board as the rules see it, and the tile that draws each live value.
+    rules::Position position = rules::Position::empty();
+    std::array<TileRef, rules::kHundred + 1> tiles{};
     EngineState engine;
     GameStats stats;
     bool demoMode = false;  // set and cleared by the demonstration player

@@ -5,9 +5,10 @@
 
 #include "engine/board.h"
 #include "engine/engine_texts.h"
+#include "engine/move_serial.h"
 #include "engine/settlement.h"
-#include "engine/step_line.h"
 #include "platform/leading_integer.h"
+#include "rules/step_text.h"
 
 namespace kalvenor {
 
@@ -15,21 +16,9 @@ namespace {
 
 using Kind = ClickOutcome::Kind;
 
-// The same-tile notice: exclamation icon, OK, system-modal.
-
-constexpr int kHundred = 100;
+using rules::kHundred;
 constexpr double kSumTolerance = 0.0000001;
-constexpr std::string_view kHundredCaption = "100";
-// Tile 100 rests until the third clearing without it.
-constexpr std::int32_t kHundredRest = 2;
-// The clearing before the last pair leaves two tiles.
-constexpr std::int32_t kClearedBeforeFinal = 98;
 constexpr std::int32_t kAllCleared = 100;
-
-bool overtaken(const Game& game, std::uint64_t serial)
-{
-    return game.engine.moveSerial != serial || game.tk.quitRequested();
-}
 
 // The tile the current click acts on: the event's tile in play, the
 // designated tile in a demonstration.
@@ -83,34 +72,38 @@ ClickOutcome refusePair(Game& game)
     return {Kind::Refused, 0};
 }
 
-bool isHundred(const Game& game, TileRef tile)
+// The step of the pair: the values of the selected and the clicked tile.
+rules::Step pairStep(const Game& game)
 {
-    return game.tk.caption(tile) == kHundredCaption;
+    return {static_cast<std::uint8_t>(valueOf(game, game.engine.selectedTile)),
+            static_cast<std::uint8_t>(valueOf(game, game.engine.clickedTile))};
 }
 
 // Tile 100 rests after each clearing it takes part in, until three clearings
-// without it have followed.
-void applyHundredRule(Game& game)
+// without it have followed: the board has counted the clearing, the tiles
+// show what it says.
+void applyHundredRule(Game& game, rules::Step step)
 {
     EngineState& e = game.engine;
-    const bool selectedIsHundred = isHundred(game, e.selectedTile);
-    if (selectedIsHundred || isHundred(game, e.clickedTile)) {
-        e.hundredCooldown = 0;
-        const TileRef hundred = selectedIsHundred ? e.selectedTile : e.clickedTile;
+    if (step.first == kHundred || step.second == kHundred) {
+        const TileRef hundred = step.first == kHundred ? e.selectedTile : e.clickedTile;
         setEnabled(game, hundred, false);
         game.window.showResting(hundred, true);
         e.hundredTile = hundred;
         return;
     }
-    ++e.hundredCooldown;
-    if (e.hundredCooldown > kHundredRest && tileExists(game, e.hundredTile)) {
+    if (game.position.hundredCooldown() >= rules::kHundredRestClearings && tileExists(game, e.hundredTile)) {
         setEnabled(game, e.hundredTile, true);
         game.window.showResting(e.hundredTile, false);
     }
 }
 
-ClickOutcome
-clearTarget(Game& game, TileRef target, int value, const std::string& equation, std::uint64_t serial)
+ClickOutcome clearTarget(Game& game,
+                         rules::Step step,
+                         TileRef target,
+                         int value,
+                         const std::string& equation,
+                         std::uint64_t serial)
 {
     setTitle(game, equation);
     game.tk.reseedRandom();
@@ -121,14 +114,15 @@ clearTarget(Game& game, TileRef target, int value, const std::string& equation, 
         game.window.playUnlessQuiet(Clip::Clear);
     }
     ++game.stats.clearedTiles;
-    applyHundredRule(game);
+    game.position.clearResult(step);
+    applyHundredRule(game, step);
     destroyTile(game, target);
     ++game.stats.clearingSteps;
     endMove(game);
     return {Kind::Cleared, value};
 }
 
-ClickOutcome finishGame(Game& game, std::uint64_t serial)
+ClickOutcome finishGame(Game& game, rules::Step step, std::uint64_t serial)
 {
     EngineState& e = game.engine;
     if (game.demoMode)
@@ -138,6 +132,7 @@ ClickOutcome finishGame(Game& game, std::uint64_t serial)
     game.window.clearingFlash(e.selectedTile, texts::kFinale, e.clickedTile, true);
     if (overtaken(game, serial))
         return {Kind::Abandoned, 0};
+    game.position.clearFinalPair(step);
     destroyTile(game, e.selectedTile);
     destroyTile(game, e.clickedTile);
     endMove(game);
@@ -147,11 +142,11 @@ ClickOutcome finishGame(Game& game, std::uint64_t serial)
     return {Kind::Final, kHundred};
 }
 
-ClickOutcome swapPair(Game& game, std::uint64_t serial)
+ClickOutcome swapPair(Game& game, rules::Step step, std::uint64_t serial)
 {
-    EngineState& e = game.engine;
-    Toolkit& tk = game.tk;
-    tk.appendStepText(stepLineText(tk.caption(e.selectedTile), tk.caption(e.clickedTile)));
+    const std::string first = tileCaption(step.first);
+    const std::string second = tileCaption(step.second);
+    game.tk.appendStepText(stepLineText(first, second));
 
     game.window.swapBlink();
     if (overtaken(game, serial))
@@ -159,20 +154,23 @@ ClickOutcome swapPair(Game& game, std::uint64_t serial)
     game.window.animateSwap();
     if (overtaken(game, serial))
         return {Kind::Abandoned, 0};
+    // The glide has ended: the two tiles stand in each other's cells.
+    game.position.exchange(step);
 
     ++game.stats.totalSteps;
-    const int value = resultValue(tileNumber(game, e.selectedTile), tileNumber(game, e.clickedTile));
-    if (game.stats.clearedTiles == kClearedBeforeFinal && value == kHundred)
-        return finishGame(game, serial);
+    const int value = rules::stepResult(step.first, step.second);
+    // The game's own count of cleared tiles says when the last two come.
+    if (rules::finalPair(game.stats.clearedTiles, value))
+        return finishGame(game, step, serial);
 
     const TileRef target = findTileByValue(game, value);
-    const std::string equation = equationText(tk.caption(e.selectedTile), tk.caption(e.clickedTile));
+    const std::string equation = equationText(first, second);
     if (target.isNull()) {
         endMove(game);
         setTitle(game, equation + std::string(texts::kTargetGone));
         return {Kind::SwapOnly, value};
     }
-    return clearTarget(game, target, value, equation, serial);
+    return clearTarget(game, step, target, value, equation, serial);
 }
 
 ClickOutcome resolvePair(Game& game)
@@ -181,9 +179,10 @@ ClickOutcome resolvePair(Game& game)
     e.busy = true;
     const std::uint64_t serial = ++e.moveSerial;
     game.window.setTileLook(e.clickedTile, true);
-    if (!sameLine(game, e.selectedTile, e.clickedTile))
+    const rules::Step step = pairStep(game);
+    if (!game.position.inOneLine(step.first, step.second))
         return refusePair(game);
-    return swapPair(game, serial);
+    return swapPair(game, step, serial);
 }
 
 // A caption read as a decimal number, as the sum of a move takes it.
@@ -193,12 +192,6 @@ double captionValue(std::string_view caption)
 }
 
 }  // namespace
-
-int resultValue(int first, int second)
-{
-    const long long sum = static_cast<long long>(first) + second;
-    return static_cast<int>(sum > kHundred ? sum - kHundred : sum);
-}
 
 std::string equationText(std::string_view firstCaption, std::string_view secondCaption)
 {

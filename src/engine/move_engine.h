@@ -10,8 +10,6 @@
 
 namespace kalvenor {
 
-// Sum of the two values, less 100 past 100.
-int resultValue(int first, int second);
 // "01 + 91 = 92", "91 + 11 = 102(2)", "37 + 63 = 100".
 std::string equationText(std::string_view firstCaption, std::string_view secondCaption);
 

@@ -607,7 +607,7 @@ ValuePlan::Outlook ValuePlan::search(State& state, const Key& key)
         const Next move = moves[static_cast<std::size_t>(i)].second;
         const int rest = state.rest;
         state.setLive(move.value, false);
-        state.rest = move.byHundred ? kHundredRest : std::max(rest - 1, 0);
+        state.rest = move.byHundred ? kHundredRestClearings : std::max(rest - 1, 0);
         const Outlook outlook = search(state, keyOf(state));
         state.setLive(move.value, true);
         state.rest = rest;

@@ -14,9 +14,6 @@ namespace {
 // over (it is halved with the rest).
 constexpr int kCentreLift = 30;
 
-// The hundred rule starts every game free.
-constexpr int kFreshHundredCooldown = 3;
-
 // The tile buildBoard created last (tile 100, bottom right): the board's far
 // corner. Null when no tile stands.
 TileRef lastTileBuilt(const Game& game)
@@ -67,10 +64,8 @@ void setUpMainWindow(Game& game)
     const Ref window = tk.mainWindow();
     const Ref stepBox = tk.stepBox();
 
+    // The new board's tile 100 starts free.
     buildBoard(game);
-    // The new tile 100 starts free. Set before the rules may open: a game
-    // begun on the new board while they are open keeps its own hundred rule.
-    game.engine.hundredCooldown = kFreshHundredCooldown;
     const TileRef lastTile = lastTileBuilt(game);
     if (!tileExists(game, lastTile))
         return;

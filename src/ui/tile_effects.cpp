@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/board.h"
+#include "engine/move_serial.h"
 #include "ui/pause.h"
 #include "ui/ui_texts.h"
 
@@ -21,14 +22,6 @@ constexpr int kFlashCycles = 3;
 constexpr int kHintCycles = 4;
 constexpr int kHintLitMs = 300;
 constexpr int kHintDarkMs = 150;
-
-// Whether a move that started with `serial` has been overtaken while it
-// waited: a new game began (the serial moved on) or the program is ending.
-// Such an effect touches nothing more.
-bool overtaken(const Game& game, std::uint64_t serial)
-{
-    return game.engine.moveSerial != serial || game.tk.quitRequested();
-}
 
 // -1 when the tile starting at `from` travels towards lower coordinates on
 // this axis, else 1 (an axis with equal starts has a step of 0 anyway).

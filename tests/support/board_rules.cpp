@@ -65,6 +65,58 @@ std::optional<std::string> brokenTilePlaces(const std::vector<TileRef>& tiles, c
     return std::nullopt;
 }
 
+// The tiles on the window as the toolkit holds them, read from the controls
+// themselves and not from the engine's board.
+std::vector<TileRef> tilesOnWindow(const Toolkit& tk)
+{
+    std::vector<TileRef> tiles;
+    for (const Ref control : tk.findControls(tk.mainWindow(), 1, kTileCount)) {
+        if (control != tk.tileTemplate() && control != tk.stepBox())
+            tiles.push_back(control);
+    }
+    return tiles;
+}
+
+// The engine's board holds exactly the values the window shows, each drawn
+// by the tile the engine names for it.
+std::optional<std::string> brokenBoardValues(const Game& game, const Toolkit& tk)
+{
+    if (!tk.exists(tk.mainWindow()))
+        return std::nullopt;  // the program is ending: the window went with its tiles
+    std::array<bool, kTileCount + 1> shown{};
+    for (const TileRef tile : tilesOnWindow(tk)) {
+        const int value = leadingInteger(tk.tag(tile));
+        if (value < 1 || value > kTileCount)
+            continue;  // brokenTileValues tells
+        shown[static_cast<std::size_t>(value)] = true;
+        if (!game.position.live(value))
+            return "tile " + number(value) + " stands on the window but not on the board";
+        if (game.tiles[static_cast<std::size_t>(value)] != tile)
+            return "the board names another tile for " + number(value);
+    }
+    for (int value = 1; value <= kTileCount; ++value) {
+        if (game.position.live(value) && !shown[static_cast<std::size_t>(value)])
+            return "value " + number(value) + " is on the board but no tile shows it";
+    }
+    return std::nullopt;
+}
+
+// Between moves every tile stands in the cell the board gives its value.
+std::optional<std::string> brokenBoardPlaces(const Game& game, const Toolkit& tk)
+{
+    for (const TileRef tile : tilesOnWindow(tk)) {
+        const int value = leadingInteger(tk.tag(tile));
+        if (!game.position.live(value))
+            continue;
+        const Point place = cellPlace(game.position.cellOf(value));
+        const Rect at = tk.geometry(tile);
+        if (at.left != place.x || at.top != place.y)
+            return "tile " + number(value) + " stands at " + cell(at) + ", the board says cell " +
+                number(game.position.cellOf(value));
+    }
+    return std::nullopt;
+}
+
 // Tile 100 rests exactly until three clearings without it have followed.
 std::optional<std::string> brokenHundredRule(const Game& game, const Toolkit& tk)
 {
@@ -75,10 +127,10 @@ std::optional<std::string> brokenHundredRule(const Game& game, const Toolkit& tk
     // Its caption shows whether it rests.
     if ((tk.captionColour(hundred) == kRestingCaptionColour) == enabled)
         return std::string("tile 100's caption does not show whether it rests");
-    if (enabled == (game.engine.hundredCooldown > 2))
+    if (enabled == game.position.clickable(kTileCount))
         return std::nullopt;
     return std::string("tile 100 is ") + (enabled ? "enabled" : "resting") + " with the hundred rule at " +
-        number(game.engine.hundredCooldown);
+        number(game.position.hundredCooldown());
 }
 
 std::int64_t stepLines(const std::string& steps)
@@ -119,7 +171,9 @@ std::optional<std::string> brokenCounters(const Game& game, std::size_t tilesLef
 std::optional<std::string> brokenRuleAnywhere(Application& app, const Toolkit& tk)
 {
     const Game& game = app.game();
-    if (auto broken = brokenTileValues(findTiles(game, 1, kTileCount), tk))
+    if (auto broken = brokenTileValues(tilesOnWindow(tk), tk))
+        return broken;
+    if (auto broken = brokenBoardValues(game, tk))
         return broken;
     if (game.stats.clearingSteps > game.stats.totalSteps)
         return "more clearing steps than steps";
@@ -137,8 +191,10 @@ std::optional<std::string> brokenRuleBetweenHandlers(Application& app, const Too
     const Game& game = app.game();
     if (game.engine.busy)
         return "a move is still in flight";
-    const std::vector<TileRef> tiles = findTiles(game, 1, kTileCount);
+    const std::vector<TileRef> tiles = tilesOnWindow(tk);
     if (auto broken = brokenTilePlaces(tiles, tk))
+        return broken;
+    if (auto broken = brokenBoardPlaces(game, tk))
         return broken;
     if (auto broken = brokenHundredRule(game, tk))
         return broken;

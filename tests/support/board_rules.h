@@ -5,10 +5,13 @@
 // them after every event and report the first one broken.
 //
 // - Anywhere, after every event however deeply nested: at most one live tile
-//   per value and at most 100 tiles; clearingSteps <= totalSteps; demoMode set
-//   exactly while a demonstration runs.
+//   per value and at most 100 tiles; the engine's board holds exactly the
+//   values the window's tiles show, each by the tile it names;
+//   clearingSteps <= totalSteps; demoMode set exactly while a demonstration
+//   runs.
 // - Only between handlers (none on the stack): no move in flight; every live
-//   tile captioned with its value, on the 50-pixel grid, one per cell; tiles
+//   tile captioned with its value, on the 50-pixel grid, one per cell, in the
+//   cell the engine's board gives its value; tiles
 //   left = 100 - clearedTiles and clearedTiles == clearingSteps; "终止清算"
 //   disabled exactly while startTick is 0; tile 100 resting exactly while the
 //   hundred rule counts fewer than three clearings; a running game's step box

@@ -1,7 +1,7 @@
 #include "support/line_log.h"
 
 #include "engine/board.h"
-#include "engine/step_line.h"
+#include "rules/step_text.h"
 
 namespace kalvenor::testing {
 

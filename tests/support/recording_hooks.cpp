@@ -52,7 +52,6 @@ constexpr int kAnimationFrames = 10;
 constexpr int kAnimationWaitMs = 20;
 constexpr int kFlashWaits = 9;
 constexpr int kFlashWaitMs = 100;
-constexpr std::int32_t kFreshHundredCooldown = 3;
 
 }  // namespace
 
@@ -147,8 +146,13 @@ void RecordingHooks::animateSwap()
             return;
     const TileRef a = game_->engine.selectedTile;
     const TileRef b = game_->engine.clickedTile;
-    if (tileExists(*game_, a) && tileExists(*game_, b))
-        exchangePlaces(*game_, a, b);
+    // Drawn only: the engine moves the tiles on its board when the glide ends.
+    if (tileExists(*game_, a) && tileExists(*game_, b)) {
+        const Rect ra = tk_.geometry(a);
+        const Rect rb = tk_.geometry(b);
+        tk_.move(a, rb.left, rb.top);
+        tk_.move(b, ra.left, ra.top);
+    }
 }
 
 void RecordingHooks::clearingFlash(TileRef first, std::string_view text, TileRef second, bool both)
@@ -186,7 +190,6 @@ void RecordingHooks::runWindowSetUp()
 {
     record("setup");
     buildBoard(*game_);
-    game_->engine.hundredCooldown = kFreshHundredCooldown;
     tk_.setCaption(tk_.mainWindow(), texts::kProgramTitle);
 }
 
@@ -224,7 +227,7 @@ void EngineRig::expectFreshGame() const
     EXPECT_EQ(game.stats.clearingSteps, 0);
     EXPECT_EQ(game.stats.clearedTiles, 0);
     EXPECT_TRUE(tk.menuDisabled(MenuId::Settle));
-    EXPECT_EQ(game.engine.hundredCooldown, kFreshHundredCooldown);
+    EXPECT_EQ(game.position.hundredCooldown(), rules::kFreshHundredCooldown);
 }
 
 ClickOutcome EngineRig::click(int value)

@@ -1,13 +1,13 @@
-#include "solver/position.h"
+#include "rules/position.h"
 
-namespace kalvenor::solver {
+namespace kalvenor::rules {
 
 namespace {
 
-// Random keys for hashing: one per value and cell, one per rest count.
+// Random keys for hashing: one per value and cell, one per rest.
 struct ZobristKeys {
     std::array<std::array<std::uint64_t, kCells>, kHundred + 1> tile{};
-    std::array<std::uint64_t, kHundredRest + 1> rest{};
+    std::array<std::uint64_t, kHundredRestClearings + 1> rest{};
     std::uint64_t won = 0;
 
     ZobristKeys()
@@ -47,16 +47,21 @@ Position Position::fresh()
     std::array<int, kCells> cells{};
     for (int cell = 0; cell < kCells; ++cell)
         cells[static_cast<std::size_t>(cell)] = cell + 1;
-    return *fromCells(cells, 0);
+    return *fromCells(cells, kFreshHundredCooldown);
 }
 
-std::optional<Position> Position::fromCells(const std::array<int, kCells>& cells, int hundredRest)
+Position Position::empty()
 {
-    if (hundredRest < 0 || hundredRest > kHundredRest)
+    return *fromCells({}, kFreshHundredCooldown);
+}
+
+std::optional<Position> Position::fromCells(const std::array<int, kCells>& cells,
+                                            std::int32_t hundredCooldown)
+{
+    if (hundredCooldown < 0)
         return std::nullopt;
     Position position;
     position.where_.fill(-1);
-    position.hash_ = keys().rest[0];
     int live = 0;
     for (int cell = 0; cell < kCells; ++cell) {
         const int value = cells[static_cast<std::size_t>(cell)];
@@ -68,59 +73,90 @@ std::optional<Position> Position::fromCells(const std::array<int, kCells>& cells
         ++live;
     }
     position.cleared_ = static_cast<std::uint8_t>(kCells - live);
-    position.setRest(position.live(kHundred) ? hundredRest : 0);
+    position.hundredCooldown_ = hundredCooldown;
     return position;
+}
+
+std::uint64_t Position::hash() const
+{
+    return hash_ ^ keys().rest[static_cast<std::size_t>(hundredRest())];
+}
+
+bool Position::inOneLine(int first, int second) const
+{
+    return first != second && live(first) && live(second) && sameLine(cellOf(first), cellOf(second));
 }
 
 bool Position::legal(Step step) const
 {
-    return step.first != step.second && clickable(step.first) && clickable(step.second) &&
-        sameLine(cellOf(step.first), cellOf(step.second));
+    return clickable(step.first) && clickable(step.second) && inOneLine(step.first, step.second);
 }
 
 StepEffect Position::effectOf(Step step) const
 {
+    if (!sameLine(cellOf(step.first), cellOf(step.second)))
+        return StepEffect::Refused;
     const int result = stepResult(step.first, step.second);
-    if (cleared_ == kClearedBeforeFinal && result == kHundred)
+    if (finalPair(cleared_, result))
         return StepEffect::Final;
     return live(result) ? StepEffect::Cleared : StepEffect::SwapOnly;
 }
 
 StepEffect Position::play(Step step)
 {
-    const int a = step.first;
-    const int b = step.second;
-    const int cellA = cellOf(a);
-    const int cellB = cellOf(b);
     const StepEffect effect = effectOf(step);
-    if (effect == StepEffect::Final) {
-        remove(a);
-        remove(b);
-        cleared_ = kCells;
-        won_ = true;
-        hash_ ^= keys().won;
-        return effect;
+    switch (effect) {
+    case StepEffect::Refused: break;
+    case StepEffect::Final: clearFinalPair(step); break;
+    case StepEffect::SwapOnly: exchange(step); break;
+    case StepEffect::Cleared:
+        exchange(step);
+        clearResult(step);
+        break;
     }
-    remove(a);
-    remove(b);
-    place(a, cellB);
-    place(b, cellA);
-    if (effect == StepEffect::SwapOnly)
-        return effect;
-    remove(stepResult(a, b));
-    ++cleared_;
-    if (a == kHundred || b == kHundred)
-        setRest(kHundredRest);
-    else if (hundredRest_ > 0)
-        setRest(hundredRest_ - 1);
-    if (!live(kHundred))
-        setRest(0);
     return effect;
+}
+
+void Position::exchange(Step step)
+{
+    const int cellA = cellOf(step.first);
+    const int cellB = cellOf(step.second);
+    remove(step.first);
+    remove(step.second);
+    place(step.first, cellB);
+    place(step.second, cellA);
+}
+
+void Position::clearResult(Step step)
+{
+    remove(stepResult(step.first, step.second));
+    ++cleared_;
+    if (step.first == kHundred || step.second == kHundred)
+        hundredCooldown_ = 0;
+    else
+        ++hundredCooldown_;
+}
+
+void Position::clearFinalPair(Step step)
+{
+    remove(step.first);
+    remove(step.second);
+    cleared_ = kCells;
+    won_ = true;
+    hash_ ^= keys().won;
+}
+
+void Position::removeTile(int value)
+{
+    if (!live(value))
+        return;
+    remove(value);
+    ++cleared_;
 }
 
 bool Position::operator==(const Position& other) const
 {
-    return cells_ == other.cells_ && hundredRest_ == other.hundredRest_ && won_ == other.won_;
+    return cells_ == other.cells_ && hundredRest() == other.hundredRest() && won_ == other.won_;
 }
 
 void Position::place(int value, int cell)
@@ -144,24 +180,4 @@ void Position::remove(int value)
     hash_ ^= keys().tile[static_cast<std::size_t>(value)][static_cast<std::size_t>(cell)];
 }
 
-void Position::setRest(int rest)
-{
-    hash_ ^= keys().rest[hundredRest_];
-    hundredRest_ = static_cast<std::uint8_t>(rest);
-    hash_ ^= keys().rest[hundredRest_];
-}
-
-std::string captionOf(int value)
-{
-    std::string caption = std::to_string(value);
-    if (value < 10)
-        caption.insert(caption.begin(), '0');
-    return caption;
-}
-
-std::string stepLine(Step step)
-{
-    return captionOf(step.first) + "," + captionOf(step.second);
-}
-
-}  // namespace kalvenor::solver
+}  // namespace kalvenor::rules

@@ -1,6 +1,12 @@
-#include "engine/step_line.h"
+#include "rules/step_text.h"
 
 namespace kalvenor {
+
+std::string tileCaption(int k)
+{
+    const std::string digits = std::to_string(k);
+    return k < 10 ? "0" + digits : digits;
+}
 
 std::string stepLineText(std::string_view firstCaption, std::string_view secondCaption)
 {
@@ -12,6 +18,11 @@ std::string stepLineText(std::string_view firstCaption, std::string_view secondC
     line.append(secondCaption);
     line.append(kStepLineBreak);
     return line;
+}
+
+std::string stepLine(rules::Step step)
+{
+    return tileCaption(step.first) + std::string(kStepFieldSeparator) + tileCaption(step.second);
 }
 
 }  // namespace kalvenor
