@@ -18,6 +18,7 @@
 #include "demo/winning_line.h"
 #include "engine/board.h"
 #include "engine/engine_texts.h"
+#include "rules/step_text.h"
 #include "solver/legal_steps.h"
 #include "support/fake_toolkit.h"
 #include "support/hard_position.h"
@@ -583,7 +584,7 @@ protected:
             break;
         case Leaving::ScriptFromTheClipboard:
             // The script plays the hinted step itself; the game is settled after it.
-            tk.setClipboardGbk(solver::stepLine(hinted) + "\r\n");
+            tk.setClipboardGbk(stepLine(hinted) + "\r\n");
             app.stepBoxKeyDown(KeyCombination::CtrlB);
             break;
         }
@@ -600,9 +601,7 @@ TEST_P(LeavingTheLineTest, HintAfterItSearchesAgain)
     pickFromMenu(MenuId::Hint);
     EXPECT_EQ(app.assist().searchesStarted(), 2);
     EXPECT_EQ(searchingTitles(), 2);
-    const std::optional<Position> board = livePosition(game());
-    ASSERT_TRUE(board);
-    EXPECT_TRUE(board->legal(lastHint()));
+    EXPECT_TRUE(game().position.legal(lastHint()));
 }
 
 std::string leavingName(const ::testing::TestParamInfo<Leaving>& info)

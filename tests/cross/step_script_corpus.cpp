@@ -19,6 +19,7 @@
 
 #include "demo/builtin_solutions.h"
 #include "platform/text_codec.h"
+#include "rules/step_text.h"
 #include "solver/position.h"
 #include "solver/random_play.h"
 
@@ -62,7 +63,7 @@ std::vector<std::string> hopefulLines(std::mt19937& random)
     std::vector<std::string> lines;
     const int length = std::uniform_int_distribution<int>(1, 95)(random);
     for (const solver::Step step : solver::hopefulClearingPlay(random, length))
-        lines.push_back(solver::stepLine(step));
+        lines.push_back(stepLine(step));
     return lines;
 }
 
