@@ -32,6 +32,11 @@ start_wine() {
   # is already up would not take -p.
   wineserver -w
   wineserver -p
+  # The first program started under the new server also starts wine's own
+  # services, which keep the standard streams they inherit open as long as the
+  # server lives: start them here, on no pipe of ctest's, or the first test's
+  # output would never end.
+  wineboot </dev/null >/dev/null 2>&1
   trap stop_wine EXIT
 }
 

@@ -772,7 +772,9 @@ TEST_F(ReentrancyTest, TenThousandClicksOnTheSelectedTileKeepOneBoxAndFlatMemory
                     afterWarmUpKb,
                     kWarmUp,
                     afterSoakKb);
-        EXPECT_LE(afterSoakKb - afterWarmUpKb, kMostGrowthKb);
+        if (testing_support::kResidentGrowthIsBounded) {
+            EXPECT_LE(afterSoakKb - afterWarmUpKb, kMostGrowthKb);
+        }
     }
 }
 

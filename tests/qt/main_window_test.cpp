@@ -373,7 +373,7 @@ void MainWindowTest::selectedTileClickedTenThousandTimesKeepsOneBox()
           warmKb,
           kWarmUp,
           endKb);
-    if (warmKb > 0)
+    if (warmKb > 0 && testing_support::kResidentGrowthIsBounded)
         QVERIFY2(endKb - warmKb <= kMostGrowthKb,
                  qPrintable(QStringLiteral("grew %1 kB").arg(endKb - warmKb)));
 }

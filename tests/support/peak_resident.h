@@ -8,6 +8,15 @@
 
 namespace kalvenor::testing_support {
 
+// AddressSanitizer keeps freed memory in quarantine, so the resident set of a
+// sanitized build grows with every allocation however much is freed: a bound
+// on growth holds in the other builds only.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kResidentGrowthIsBounded = false;
+#else
+inline constexpr bool kResidentGrowthIsBounded = true;
+#endif
+
 // Peak resident set in kB, or -1 where the kernel does not tell.
 inline long long peakResidentKb()
 {
