@@ -255,7 +255,7 @@ private:
     {
         if (!tk_.quitRequested())
             tk_.destroy(tk_.mainWindow());
-        if (app_.player().active() || app_.game().demoMode)
+        if (app_.player().active())
             broken("after closing", "a demonstration is left over");
         if (!findTiles(app_.game(), 1, kTileCount).empty())
             broken("after closing", "tiles outlive the window");

@@ -222,7 +222,6 @@ TEST_F(ApplicationTest, SolutionFromTheMenuReplaysToTheVictory)
 {
     pickFromMenu(solutionMenuItem(3));
     EXPECT_EQ(app.game().settlementCount, 1u);
-    EXPECT_FALSE(app.game().demoMode);
     EXPECT_EQ(app.player().state(), DemoState::Idle);
     EXPECT_EQ(findTiles(app.game(), 1, kTileCount).size(), static_cast<std::size_t>(kTileCount));
     EXPECT_EQ(tk.deadRefTouches(), 0u);
@@ -232,20 +231,27 @@ TEST_F(ApplicationTest, SolutionFromTheMenuReplaysToTheVictory)
 
 TEST_F(ApplicationTest, UserTileClicksAndHoversWaitDuringADemonstration)
 {
-    app.game().demoMode = true;
-    leftClick(1);
-    mouseOver(2);
-    EXPECT_TRUE(tk.sounds().empty());
-    EXPECT_FALSE(app.game().engine.firstSelected);
-    EXPECT_EQ(app.game().stats.startTick, 0);
-    EXPECT_EQ(tk.border(tile(1)), BorderStyle::ThinSunken);
-    EXPECT_EQ(tk.stops(tile(1)), kNormalStops);
-    EXPECT_EQ(tk.border(tile(2)), BorderStyle::ThinSunken);
-    EXPECT_TRUE(tk.menuDisabled(MenuId::Settle));
-
-    // A right click still opens the menu.
-    rightClick(3);
-    EXPECT_EQ(tk.popupsShown(), 1);
+    // The demonstration asks whether to go on past a line out of range; no
+    // move is in flight then. Meanwhile the player clicks tile 5 and moves
+    // over tile 6.
+    bool triedDuringIt = false;
+    tk.queueAnswer(MessageAnswer::Yes, [&] {
+        ASSERT_TRUE(app.player().active());
+        ASSERT_FALSE(app.game().engine.busy);
+        const std::size_t soundsBefore = tk.sounds().size();
+        leftClick(5);
+        mouseOver(6);
+        EXPECT_EQ(tk.sounds().size(), soundsBefore);
+        EXPECT_FALSE(app.game().engine.firstSelected);
+        EXPECT_EQ(tk.stops(tile(5)), kNormalStops);
+        EXPECT_EQ(tk.border(tile(6)), BorderStyle::ThinSunken);
+        triedDuringIt = true;
+    });
+    tk.setClipboardGbk("1,91\r\n1,200\r\n3,93");
+    app.stepBoxKeyDown(KeyCombination::CtrlB);
+    EXPECT_TRUE(triedDuringIt);
+    // Only the demonstration's lines were played.
+    EXPECT_EQ(tk.stepText(), "01,91\r\n03,93\r\n");
 }
 
 TEST_F(ApplicationTest, DispatchReachesTheDemonstrationPlayer)
@@ -256,7 +262,6 @@ TEST_F(ApplicationTest, DispatchReachesTheDemonstrationPlayer)
     EXPECT_EQ(tk.stepText(), "01,91\r\n");
     EXPECT_EQ(app.game().settlementCount, 1u);
     EXPECT_EQ(app.player().state(), DemoState::Idle);
-    EXPECT_FALSE(app.game().demoMode);
     EXPECT_EQ(tk.deadRefTouches(), 0u);
 }
 

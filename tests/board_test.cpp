@@ -1,4 +1,6 @@
 #include "engine/board.h"
+#include "support/board_setup.h"
+#include "support/caption_number.h"
 
 #include <algorithm>
 #include <set>
@@ -190,8 +192,8 @@ class SameLineTest : public ::testing::TestWithParam<LineCase>, protected Engine
 TEST_P(SameLineTest, FreshBoard)
 {
     const LineCase& row = GetParam();
-    EXPECT_EQ(sameLine(game, tile(row.a), tile(row.b)), row.sameLine);
-    EXPECT_EQ(sameLine(game, tile(row.b), tile(row.a)), row.sameLine);
+    EXPECT_EQ(game.position.inOneLine(row.a, row.b), row.sameLine);
+    EXPECT_EQ(game.position.inOneLine(row.b, row.a), row.sameLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs,
@@ -208,18 +210,19 @@ INSTANTIATE_TEST_SUITE_P(Pairs,
                                            LineCase{100, 10, true},
                                            LineCase{100, 89, false},
                                            LineCase{55, 66, false},
-                                           LineCase{5, 5, true}));
+                                           // one tile is no pair
+                                           LineCase{5, 5, false}));
 
 TEST_F(BoardTest, SameLineReadsTheBoardNotThePixels)
 {
     // Where a tile is drawn does not move it on the board: only a swap does.
     tk.move(tile(2), 1, 50);
-    EXPECT_TRUE(sameLine(game, tile(1), tile(2)));
+    EXPECT_TRUE(game.position.inOneLine(1, 2));
     tk.move(tile(12), 0, 0);
-    EXPECT_FALSE(sameLine(game, tile(1), tile(12)));
+    EXPECT_FALSE(game.position.inOneLine(1, 12));
     exchangePlaces(game, tile(2), tile(12));
-    EXPECT_TRUE(sameLine(game, tile(1), tile(12)));
-    EXPECT_FALSE(sameLine(game, tile(1), tile(2)));
+    EXPECT_TRUE(game.position.inOneLine(1, 12));
+    EXPECT_FALSE(game.position.inOneLine(1, 2));
 }
 
 // ---- Swapping ----------------------------------------------------------------
@@ -240,7 +243,7 @@ TEST_F(BoardTest, ExchangePlacesSwapsPositionsOnly)
     EXPECT_EQ(tk.caption(ninetyOne), "91");
     EXPECT_TRUE(tk.enabled(one));
     EXPECT_FALSE(tk.enabled(ninetyOne));
-    EXPECT_TRUE(sameLine(game, one, ninetyOne));
+    EXPECT_TRUE(game.position.inOneLine(1, 91));
     // Creation order is untouched: lookup order stays value order.
     EXPECT_EQ(findTiles(game, 1, 100).front(), one);
 }

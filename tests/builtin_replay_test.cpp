@@ -46,7 +46,6 @@ protected:
     Replay replay(const std::vector<StepLine>& lines)
     {
         Replay seen;
-        game.demoMode = true;
         for (const StepLine& line : lines) {
             SCOPED_TRACE("line " + std::to_string(line.number) + ": " + line.text);
             EXPECT_TRUE(line.inRange);
@@ -67,7 +66,6 @@ protected:
             if (second.kind == Kind::SwapOnly)
                 seen.resultGoneSteps.push_back(line.number);
         }
-        game.demoMode = false;
         return seen;
     }
 };
@@ -126,7 +124,6 @@ TEST(BuiltinReplayStepBoxTest, FirstLineOfSolutionOneIsLoggedWithCaptions)
     EngineRig rig;
     const std::vector<StepLine> lines = readStepScript(solutionScript(1));
     ASSERT_FALSE(lines.empty());
-    rig.game.demoMode = true;
     rig.demoClick(lines[0].first);
     rig.demoClick(lines[0].second);
     EXPECT_EQ(lines[0].text, "1,91");

@@ -76,7 +76,6 @@ protected:
     {
         EXPECT_FALSE(player().active());
         EXPECT_EQ(player().state(), DemoState::Idle);
-        EXPECT_FALSE(game().demoMode);
         EXPECT_TRUE(player().controlWindow().isNull());
         EXPECT_EQ(tk.deadRefTouches(), 0u);
     }

@@ -668,7 +668,7 @@ private:
             tk_.destroy(tk_.mainWindow());
         if (tk_.deadRefTouches() != 0)
             return fail("after the exit", "a destroyed tile was touched");
-        if (app_.player().active() || app_.game().demoMode)
+        if (app_.player().active())
             return fail("after the exit", "a demonstration is left over");
         if (!liveTiles().empty())
             return fail("after the exit", "tiles outlive the window");

@@ -96,7 +96,6 @@ protected:
         EXPECT_TRUE(tk.menuDisabled(MenuId::Settle));
         EXPECT_FALSE(app.player().active());
         EXPECT_EQ(app.player().state(), DemoState::Idle);
-        EXPECT_FALSE(app.game().demoMode);
         EXPECT_EQ(tk.deadRefTouches(), 0u);
     }
 };

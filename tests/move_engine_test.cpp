@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/board.h"
+#include "support/board_setup.h"
 #include "engine/engine_texts.h"
 #include "engine/settlement.h"
 #include "support/board_snapshot.h"
@@ -248,7 +249,7 @@ TEST_F(MoveEngineTest, ClickWhileBusyChangesNothing)
     tk.setStepText("old steps\r\n");
     game.engine.busy = true;
     EXPECT_EQ(click(1).kind, Kind::Dropped);
-    onTileRightClick(game);
+    rightClick(1);
     EXPECT_TRUE(hooks.calls().empty());
     EXPECT_TRUE(tk.sounds().empty());
     EXPECT_EQ(game.stats.startTick, 0);
@@ -618,10 +619,7 @@ TEST_F(MoveEngineTest, ClearedTileAsSelectionCountsAsNone)
 
 // ---- Demonstrations ---------------------------------------------------------------
 
-class DemoModeTest : public MoveEngineTest {
-protected:
-    void SetUp() override { game.demoMode = true; }
-};
+using DemoModeTest = MoveEngineTest;
 
 TEST_F(DemoModeTest, ClearingWithoutClickSoundFlashOrClearSound)
 {
@@ -661,9 +659,8 @@ TEST_F(DemoModeTest, StepNamingOneTileTwiceLeavesItSelectedForTheNextStep)
 
 TEST_F(DemoModeTest, TheTileUnderTheMouseIsNeverConsulted)
 {
-    game.engine.clickedTile = tile(1);
     ClickOutcome outcome;
-    tk.dispatchFrom(tile(50), [&] { outcome = onTileClick(game); });
+    tk.dispatchFrom(tile(50), [&] { outcome = onDemonstrationClick(game, tile(1)); });
     EXPECT_EQ(outcome.kind, Kind::Selected);
     EXPECT_EQ(game.engine.selectedTile, tile(1));
 }
@@ -674,9 +671,8 @@ TEST_F(DemoModeTest, ClickOnADesignatedTileThatIsGoneDoesNothing)
     demoClick(91);  // clears 92
     const TileRef gone = tile(3);
     destroyTile(game, gone);
-    game.engine.clickedTile = gone;
     hooks.clearCalls();
-    EXPECT_EQ(onTileClick(game).kind, Kind::Dropped);
+    EXPECT_EQ(onDemonstrationClick(game, gone).kind, Kind::Dropped);
     EXPECT_TRUE(hooks.calls().empty());
     EXPECT_FALSE(game.engine.firstSelected);
 }

@@ -279,7 +279,6 @@ TEST_F(SettlementTest, ResetLeavesSelectionStepBoxAndDemoModeAlone)
     game.engine.clickedTile = tile(6);
     game.engine.hundredTile = tile(100);
     game.position.setHundredCooldown(1);
-    game.demoMode = true;
     tk.setStepText("01,91\r\n");
     const std::uint64_t serial = game.engine.moveSerial;
 
@@ -290,7 +289,6 @@ TEST_F(SettlementTest, ResetLeavesSelectionStepBoxAndDemoModeAlone)
     EXPECT_FALSE(tileExists(game, game.engine.selectedTile));
     EXPECT_FALSE(tileExists(game, game.engine.clickedTile));
     EXPECT_FALSE(tileExists(game, game.engine.hundredTile));
-    EXPECT_TRUE(game.demoMode);
     EXPECT_EQ(tk.stepText(), "01,91\r\n");
     EXPECT_EQ(game.position.hundredCooldown(), 3);
     EXPECT_GT(game.engine.moveSerial, serial);

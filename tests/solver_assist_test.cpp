@@ -17,6 +17,7 @@
 #include "demo/step_script.h"
 #include "demo/winning_line.h"
 #include "engine/board.h"
+#include "support/caption_number.h"
 #include "engine/engine_texts.h"
 #include "rules/step_text.h"
 #include "solver/legal_steps.h"
@@ -294,7 +295,6 @@ TEST_P(AutoCompleteTest, FinishesTheGameOnTheBoardAsADemonstration)
     ASSERT_EQ(game().settlementCount, 1u) << report;
     EXPECT_TRUE(controlWindowShown);
     EXPECT_FALSE(app.player().active());
-    EXPECT_FALSE(game().demoMode);
     // One game: the settlement counts the recorded steps and the solver's.
     const std::string log = tk.stepText();
     const auto logged = std::count(log.begin(), log.end(), '\n');

@@ -97,7 +97,7 @@ protected:
     TileRef tile(int value) const { return findTileByValue(game, value); }
     void hover(int value)
     {
-        tk.dispatchFrom(tile(value), [this] { effects.onTileHover(); });
+        tk.dispatchFrom(tile(value), [this, value] { effects.onTileHover(tile(value)); });
     }
     BorderStyle border(int value) const { return tk.border(tile(value)); }
     Look look(TileRef t) const { return {tk.border(t), tk.stops(t)}; }

@@ -87,24 +87,24 @@ void Application::onTrayEvent(TrayAction action)
 
 // ---- ToolkitEvents ----------------------------------------------------------
 
-void Application::tileLeftReleased(TileRef)
+void Application::tileLeftReleased(TileRef tile)
 {
     // A demonstration designates its tiles itself; the user's clicks wait.
-    if (game_.demoMode)
+    if (player_.active())
         return;
-    onTileClick(game_);
+    onTileClick(game_, tile);
 }
 
-void Application::tileRightReleased(TileRef)
+void Application::tileRightReleased(TileRef tile)
 {
-    onTileRightClick(game_);
+    onTileRightClick(game_, tile);
 }
 
-void Application::tileMouseMoved(TileRef)
+void Application::tileMouseMoved(TileRef tile)
 {
-    if (game_.demoMode)
+    if (player_.active())
         return;
-    effects_.onTileHover();
+    effects_.onTileHover(tile);
 }
 
 void Application::windowRightReleased()

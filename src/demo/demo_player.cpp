@@ -52,8 +52,7 @@ ClickOutcome clickTile(Game& game, TileRef tile)
 {
     if (!tileExists(game, tile))
         return {};
-    game.engine.clickedTile = tile;
-    return onTileClick(game);
+    return onDemonstrationClick(game, tile);
 }
 
 // The final pair has settled the game; a new game has overtaken the move.
@@ -143,7 +142,6 @@ void DemoPlayer::playOwnScript(std::string scriptGbk, Start start)
         return;
     }
     active_ = true;
-    game_.demoMode = true;
     state_ = DemoState::Running;
 
     controlWindow_ = tk.createWindow(controlWindowForm());
@@ -177,7 +175,6 @@ void DemoPlayer::playOwnScript(std::string scriptGbk, Start start)
     if (tk.exists(controlWindow_))
         tk.destroy(controlWindow_);
     controlWindow_ = {};
-    game_.demoMode = false;
     active_ = false;
 }
 

@@ -19,7 +19,7 @@ int selectedValue(const Game& game)
     const EngineState& e = game.engine;
     if (!e.firstSelected || !tileExists(game, e.selectedTile))
         return 0;
-    return tileNumber(game, e.selectedTile);
+    return valueOf(game, e.selectedTile);
 }
 
 std::string hintTitle(solver::Step step)

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/leading_integer.h"
 
 namespace kalvenor {
 
@@ -104,38 +103,6 @@ int valueOf(const Game& game, TileRef tile)
             return game.position.live(value) ? value : 0;
     }
     return 0;
-}
-
-int tileNumber(const Game& game, TileRef tile)
-{
-    return leadingInteger(game.tk.caption(tile));
-}
-
-bool sameLine(const Game& game, TileRef a, TileRef b)
-{
-    const int first = valueOf(game, a);
-    const int second = valueOf(game, b);
-    return first == second ? first != 0 : game.position.inOneLine(first, second);
-}
-
-void exchangePlaces(Game& game, TileRef a, TileRef b)
-{
-    const int first = valueOf(game, a);
-    const int second = valueOf(game, b);
-    if (first == 0 || second == 0 || first == second)
-        return;
-    game.position.exchange({static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)});
-    placeTile(game, a);
-    placeTile(game, b);
-}
-
-void placeTile(Game& game, TileRef tile)
-{
-    const int value = valueOf(game, tile);
-    if (value == 0)
-        return;
-    const Point place = cellPlace(game.position.cellOf(value));
-    game.tk.move(tile, place.x, place.y);
 }
 
 void setEnabled(Game& game, TileRef tile, bool enabled)

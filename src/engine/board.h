@@ -33,13 +33,6 @@ std::vector<TileRef> findTiles(const Game& game, int lo, int hi);
 TileRef findTileByValue(const Game& game, int value);
 // The value a live tile draws; 0 for any other ref.
 int valueOf(const Game& game, TileRef tile);
-// The caption read as a decimal number.
-int tileNumber(const Game& game, TileRef tile);
-bool sameLine(const Game& game, TileRef a, TileRef b);
-// The two tiles exchange their cells, on the board and on the window.
-void exchangePlaces(Game& game, TileRef a, TileRef b);
-// Each tile stands where the position puts it.
-void placeTile(Game& game, TileRef tile);
 void setEnabled(Game& game, TileRef tile, bool enabled);
 // The tile goes from the window; a value still live on the board goes with it.
 void destroyTile(Game& game, TileRef tile);

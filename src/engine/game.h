@@ -85,7 +85,6 @@ struct Game {
     std::array<TileRef, rules::kHundred + 1> tiles{};
     EngineState engine;
     GameStats stats;
-    bool demoMode = false;  // set and cleared by the demonstration player
     // How many games have been settled (their report shown).
     std::uint64_t settlementCount = 0;
     GameObserver* observer = nullptr;

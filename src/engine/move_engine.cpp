@@ -20,12 +20,10 @@ using rules::kHundred;
 constexpr double kSumTolerance = 0.0000001;
 constexpr std::int32_t kAllCleared = 100;
 
-// The tile the current click acts on: the event's tile in play, the
-// designated tile in a demonstration.
-TileRef designatedTile(const Game& game)
-{
-    return game.demoMode ? game.engine.clickedTile : game.tk.eventSource();
-}
+// Who clicked: the player hears each click and watches each clearing flash;
+// a demonstration plays its steps silently and without the flash, and sounds
+// its winning pair even in quiet mode.
+enum class ClickedBy { Player, Demonstration };
 
 void startGame(Game& game)
 {
@@ -103,11 +101,12 @@ ClickOutcome clearTarget(Game& game,
                          TileRef target,
                          int value,
                          const std::string& equation,
-                         std::uint64_t serial)
+                         std::uint64_t serial,
+                         ClickedBy by)
 {
     setTitle(game, equation);
     game.tk.reseedRandom();
-    if (!game.demoMode) {
+    if (by == ClickedBy::Player) {
         game.window.clearingFlash(target, equation, TileRef{}, false);
         if (overtaken(game, serial))
             return {Kind::Abandoned, 0};
@@ -122,10 +121,10 @@ ClickOutcome clearTarget(Game& game,
     return {Kind::Cleared, value};
 }
 
-ClickOutcome finishGame(Game& game, rules::Step step, std::uint64_t serial)
+ClickOutcome finishGame(Game& game, rules::Step step, std::uint64_t serial, ClickedBy by)
 {
     EngineState& e = game.engine;
-    if (game.demoMode)
+    if (by == ClickedBy::Demonstration)
         game.window.playEvenWhenQuiet(Clip::Finale);
     else
         game.window.playUnlessQuiet(Clip::Finale);
@@ -142,7 +141,7 @@ ClickOutcome finishGame(Game& game, rules::Step step, std::uint64_t serial)
     return {Kind::Final, kHundred};
 }
 
-ClickOutcome swapPair(Game& game, rules::Step step, std::uint64_t serial)
+ClickOutcome swapPair(Game& game, rules::Step step, std::uint64_t serial, ClickedBy by)
 {
     const std::string first = tileCaption(step.first);
     const std::string second = tileCaption(step.second);
@@ -161,7 +160,7 @@ ClickOutcome swapPair(Game& game, rules::Step step, std::uint64_t serial)
     const int value = rules::stepResult(step.first, step.second);
     // The game's own count of cleared tiles says when the last two come.
     if (rules::finalPair(game.stats.clearedTiles, value))
-        return finishGame(game, step, serial);
+        return finishGame(game, step, serial, by);
 
     const TileRef target = findTileByValue(game, value);
     const std::string equation = equationText(first, second);
@@ -170,10 +169,10 @@ ClickOutcome swapPair(Game& game, rules::Step step, std::uint64_t serial)
         setTitle(game, equation + std::string(texts::kTargetGone));
         return {Kind::SwapOnly, value};
     }
-    return clearTarget(game, step, target, value, equation, serial);
+    return clearTarget(game, step, target, value, equation, serial, by);
 }
 
-ClickOutcome resolvePair(Game& game)
+ClickOutcome resolvePair(Game& game, ClickedBy by)
 {
     EngineState& e = game.engine;
     e.busy = true;
@@ -182,7 +181,7 @@ ClickOutcome resolvePair(Game& game)
     const rules::Step step = pairStep(game);
     if (!game.position.inOneLine(step.first, step.second))
         return refusePair(game);
-    return swapPair(game, step, serial);
+    return swapPair(game, step, serial, by);
 }
 
 // A caption read as a decimal number, as the sum of a move takes it.
@@ -210,21 +209,22 @@ std::string equationText(std::string_view firstCaption, std::string_view secondC
     return text;
 }
 
-ClickOutcome onTileClick(Game& game)
+namespace {
+
+ClickOutcome click(Game& game, TileRef tile, ClickedBy by)
 {
     EngineState& e = game.engine;
     if (e.busy)
         return {Kind::Dropped, 0};
     // A click that names no live tile (a demonstration's last tile, cleared
     // by its step) has nothing to act on.
-    if (!tileExists(game, designatedTile(game)))
+    if (!tileExists(game, tile))
         return {Kind::Dropped, 0};
-    if (!game.demoMode)
+    if (by == ClickedBy::Player)
         game.window.playUnlessQuiet(Clip::Click);
     if (game.stats.startTick == 0)
         startGame(game);
-    if (!game.demoMode)
-        e.clickedTile = game.tk.eventSource();
+    e.clickedTile = tile;
 
     if (!hasPendingSelection(game))
         return selectFirst(game);
@@ -232,15 +232,26 @@ ClickOutcome onTileClick(Game& game)
         game.tk.showNotice(texts::kSameTile);
         return {Kind::SameTile, 0};
     }
-    return resolvePair(game);
+    return resolvePair(game, by);
 }
 
-void onTileRightClick(Game& game)
+}  // namespace
+
+ClickOutcome onTileClick(Game& game, TileRef tile)
+{
+    return click(game, tile, ClickedBy::Player);
+}
+
+ClickOutcome onDemonstrationClick(Game& game, TileRef tile)
+{
+    return click(game, tile, ClickedBy::Demonstration);
+}
+
+void onTileRightClick(Game& game, TileRef tile)
 {
     EngineState& e = game.engine;
     if (e.busy)
         return;
-    const TileRef tile = game.tk.eventSource();
     if (e.firstSelected && tile == e.selectedTile && tileExists(game, tile)) {
         game.window.playUnlessQuiet(Clip::Cancel);
         e.firstSelected = false;

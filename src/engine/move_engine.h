@@ -29,10 +29,12 @@ struct ClickOutcome {
     int value = 0;
 };
 
-// Left button released over a tile. Outside demonstrations the tile is the
-// toolkit's event source; in demonstrations it is engine.clickedTile.
-ClickOutcome onTileClick(Game& game);
-// Right button released over a tile.
-void onTileRightClick(Game& game);
+// The player released the left button over `tile`.
+ClickOutcome onTileClick(Game& game, TileRef tile);
+// A demonstration clicks `tile`: the same move, played silently and without
+// the clearing flash; its winning pair sounds even in quiet mode.
+ClickOutcome onDemonstrationClick(Game& game, TileRef tile);
+// The player released the right button over `tile`.
+void onTileRightClick(Game& game, TileRef tile);
 
 }  // namespace kalvenor

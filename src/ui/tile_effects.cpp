@@ -58,12 +58,11 @@ void TileEffects::setTileLook(TileRef tile, bool selected)
     tk.setStops(tile, stops);
 }
 
-void TileEffects::onTileHover()
+void TileEffects::onTileHover(TileRef entered)
 {
     if (game_.engine.busy)
         return;
     Toolkit& tk = game_.tk;
-    const TileRef entered = tk.eventSource();
     if (!tileExists(game_, entered))
         return;
     if (tileExists(game_, hoveredTile)) {

@@ -32,8 +32,8 @@ public:
     explicit TileEffects(Game& game) : game_(game) {}
 
     void setTileLook(TileRef tile, bool selected);
-    // Mouse moved over the event source's tile.
-    void onTileHover();
+    // Mouse moved over `entered`.
+    void onTileHover(TileRef entered);
     void swapBlink();
     void animateSwap();
     void clearingFlash(TileRef first, std::string_view text, TileRef second, bool both);

@@ -179,8 +179,6 @@ std::optional<std::string> brokenRuleAnywhere(Application& app, const Toolkit& t
         return "more clearing steps than steps";
     if (game.stats.clearedTiles > kTileCount)
         return "more than 100 tiles cleared";
-    if (game.demoMode != app.player().active())
-        return "demoMode set outside a demonstration";
     return std::nullopt;
 }
 
@@ -201,7 +199,7 @@ std::optional<std::string> brokenRuleBetweenHandlers(Application& app, const Too
     if (auto broken = brokenCounters(game, tiles.size(), tk))
         return broken;
     const DemoPlayer& player = app.player();
-    if (player.active() || player.state() != DemoState::Idle || game.demoMode)
+    if (player.active() || player.state() != DemoState::Idle)
         return "a demonstration is left over";
     if (!player.controlWindow().isNull())
         return "the player still names a control window";

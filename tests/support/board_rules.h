@@ -7,8 +7,7 @@
 // - Anywhere, after every event however deeply nested: at most one live tile
 //   per value and at most 100 tiles; the engine's board holds exactly the
 //   values the window's tiles show, each by the tile it names;
-//   clearingSteps <= totalSteps; demoMode set exactly while a demonstration
-//   runs.
+//   clearingSteps <= totalSteps.
 // - Only between handlers (none on the stack): no move in flight; every live
 //   tile captioned with its value, on the 50-pixel grid, one per cell, in the
 //   cell the engine's board gives its value; tiles

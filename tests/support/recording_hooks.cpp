@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/board.h"
+#include "support/caption_number.h"
 #include "ui/menu_items.h"
 #include "ui/pause.h"
 #include "ui/tile_effects.h"
@@ -238,7 +239,7 @@ ClickOutcome EngineRig::click(int value)
         return {};
     }
     ClickOutcome outcome;
-    tk.dispatchFrom(t, [&] { outcome = onTileClick(game); });
+    tk.dispatchFrom(t, [&] { outcome = onTileClick(game, t); });
     return outcome;
 }
 
@@ -249,13 +250,12 @@ void EngineRig::rightClick(int value)
         ADD_FAILURE() << "no tile " << value << " to right-click";
         return;
     }
-    tk.dispatchFrom(t, [&] { onTileRightClick(game); });
+    tk.dispatchFrom(t, [&] { onTileRightClick(game, t); });
 }
 
 ClickOutcome EngineRig::demoClick(int value)
 {
-    game.engine.clickedTile = tile(value);
-    return onTileClick(game);
+    return onDemonstrationClick(game, tile(value));
 }
 
 void EngineRig::keepOnly(std::initializer_list<int> values)
