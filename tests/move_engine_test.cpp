@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/board.h"
-#include "support/board_setup.h"
 #include "engine/engine_texts.h"
 #include "engine/settlement.h"
+#include "support/board_setup.h"
 #include "support/board_snapshot.h"
 #include "support/recording_hooks.h"
 #include "ui/menu_items.h"
