@@ -20,7 +20,7 @@
 set(KALVENOR_PROGRAMS kalvenor kalvenor-replay kalvenor-solve)
 
 # Keep in step with SIZES in tools/render_icons.sh and kIconSizes in
-# src/platform/qt/main_window_widget.cpp.
+# src/platform/qt/widgets/main_window_widget.cpp.
 set(KALVENOR_ICON_SIZES 16 22 24 32 48 64 128 256)
 
 set(KALVENOR_RELEASE_DATE "2026-12-13")

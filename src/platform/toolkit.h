@@ -246,6 +246,20 @@ public:
     // True once the main window is destroyed: waits should end, the program is
     // winding down.
     virtual bool quitRequested() const = 0;
+    // One slice of a wait, in one call: the clock is read, `ms` slept and the
+    // pending events handled. Says when the slice began and whether the
+    // program is now winding down.
+    struct WaitSlice {
+        std::int64_t startedAt = 0;
+        bool quitRequested = false;
+    };
+    virtual WaitSlice waitSlice(int ms)
+    {
+        const std::int64_t startedAt = uptimeMs();
+        sleepMs(ms);
+        processEvents();
+        return {startedAt, quitRequested()};
+    }
 
     // ---- Random numbers ------------------------------------------------------
     // Reseeds from the clock; two reseeds never use the same seed.

@@ -20,10 +20,10 @@
 #include "app/application.h"
 #include "demo/demo_player.h"
 #include "demo/demo_texts.h"
-#include "platform/qt/main_window_widget.h"
+#include "platform/qt/widgets/main_window_widget.h"
 #include "platform/qt/qt_toolkit.h"
-#include "platform/qt/step_box.h"
-#include "platform/qt/x11_selection.h"
+#include "platform/qt/widgets/step_box.h"
+#include "platform/qt/x11/x11_selection.h"
 #include "support/peak_resident.h"
 #include "ui/ui_texts.h"
 

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "platform/qt/desktop_codes.h"
+#include "platform/qt/x11/desktop_codes.h"
 
 using namespace kalvenor;
 using namespace kalvenor::desktop;

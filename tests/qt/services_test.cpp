@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "engine/clip.h"
-#include "platform/qt/address_opener.h"
-#include "platform/qt/settings_store.h"
-#include "platform/qt/sound_player.h"
+#include "platform/qt/services/address_opener.h"
+#include "platform/qt/settings/settings_store.h"
+#include "platform/qt/sound/sound_player.h"
 #include "platform/sound/wav_format.h"
 #include "ui/clip_data.h"
 

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/qt/settings_store.h"
+#include "platform/qt/settings/settings_store.h"
 #include "support/peak_resident.h"
 
 using namespace kalvenor;

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "platform/qt/tile_widget.h"
+#include "platform/qt/widgets/tile_widget.h"
 
 using namespace kalvenor;
 

@@ -21,8 +21,8 @@
 
 #include "platform/menu_flags.h"
 #include "platform/qt/event_dispatch.h"
-#include "platform/qt/settings_store.h"
-#include "platform/qt/sound_player.h"
+#include "platform/qt/settings/settings_store.h"
+#include "platform/qt/sound/sound_player.h"
 #include "platform/random_source.h"
 #include "platform/ref_table.h"
 #include "platform/toolkit.h"

@@ -1,4 +1,4 @@
-#include "platform/qt/sound_backend.h"
+#include "platform/qt/sound/sound_backend.h"
 
 #include <atomic>
 #include <memory>

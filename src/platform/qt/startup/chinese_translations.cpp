@@ -1,4 +1,4 @@
-#include "platform/qt/chinese_translations.h"
+#include "platform/qt/startup/chinese_translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

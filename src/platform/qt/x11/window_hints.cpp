@@ -1,4 +1,4 @@
-#include "platform/qt/window_hints.h"
+#include "platform/qt/x11/window_hints.h"
 
 #include <QEvent>
 #include <QObject>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/qt/x11_properties.h"
+#include "platform/qt/x11/x11_properties.h"
 
 namespace kalvenor {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/popup_menu.h"
+#include "platform/qt/widgets/popup_menu.h"
 
 #include <QAction>
 

@@ -1,9 +1,9 @@
-#include "platform/qt/form_window.h"
+#include "platform/qt/widgets/form_window.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
 
-#include "platform/qt/window_hints.h"
+#include "platform/qt/x11/window_hints.h"
 
 namespace kalvenor {
 

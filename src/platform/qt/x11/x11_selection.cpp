@@ -1,4 +1,4 @@
-#include "platform/qt/x11_selection.h"
+#include "platform/qt/x11/x11_selection.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "platform/qt/step_box.h"
+#include "platform/qt/widgets/step_box.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/qt/desktop_codes.h"
+#include "platform/qt/x11/desktop_codes.h"
 #include "platform/qt/qt_text.h"
 
 namespace kalvenor {

@@ -1,4 +1,4 @@
-#include "platform/qt/sound_warm_up.h"
+#include "platform/qt/sound/sound_warm_up.h"
 
 #include <QCoreApplication>
 #include <QEvent>

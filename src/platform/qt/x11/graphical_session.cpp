@@ -1,4 +1,4 @@
-#include "platform/qt/graphical_session.h"
+#include "platform/qt/x11/graphical_session.h"
 
 #include <QByteArray>
 #include <QDir>

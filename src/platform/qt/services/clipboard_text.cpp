@@ -1,4 +1,4 @@
-#include "platform/qt/clipboard_text.h"
+#include "platform/qt/services/clipboard_text.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/qt/x11_selection.h"
+#include "platform/qt/x11/x11_selection.h"
 
 namespace kalvenor {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/heap_trim.h"
+#include "platform/qt/startup/heap_trim.h"
 
 #include <cstdlib>  // defines __GLIBC__ where the C library is glibc
 

@@ -1,9 +1,9 @@
-#include "platform/qt/runtime_dir_log_filter.h"
+#include "platform/qt/startup/runtime_dir_log_filter.h"
 
 #include <QLatin1StringView>
 #include <QString>
 
-#include "platform/qt/quiet_messages.h"
+#include "platform/qt/startup/quiet_messages.h"
 
 namespace kalvenor {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/session_bus_warm_up.h"
+#include "platform/qt/startup/session_bus_warm_up.h"
 
 #include <QDBusConnection>
 

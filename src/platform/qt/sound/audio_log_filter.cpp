@@ -1,4 +1,4 @@
-#include "platform/qt/audio_log_filter.h"
+#include "platform/qt/sound/audio_log_filter.h"
 
 #include <QCoreApplication>
 #include <QMessageLogContext>
@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/qt/quiet_messages.h"
+#include "platform/qt/startup/quiet_messages.h"
 
 namespace kalvenor {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/window_frame.h"
+#include "platform/qt/x11/window_frame.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/qt/x11_properties.h"
+#include "platform/qt/x11/x11_properties.h"
 
 namespace kalvenor {
 

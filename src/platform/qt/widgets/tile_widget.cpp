@@ -1,4 +1,4 @@
-#include "platform/qt/tile_widget.h"
+#include "platform/qt/widgets/tile_widget.h"
 
 #include <QColor>
 #include <QCoreApplication>

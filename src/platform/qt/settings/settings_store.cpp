@@ -1,4 +1,4 @@
-#include "platform/qt/settings_store.h"
+#include "platform/qt/settings/settings_store.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/qt/ini_value_file.h"
+#include "platform/qt/settings/ini_value_file.h"
 #include "platform/qt/qt_text.h"
 
 namespace kalvenor {

@@ -1,4 +1,4 @@
-#include "platform/qt/address_opener.h"
+#include "platform/qt/services/address_opener.h"
 
 #include <QString>
 #include <QUrl>
@@ -12,7 +12,7 @@
 #include "platform/qt/qt_text.h"
 #endif
 
-#include "platform/qt/verbose_diagnostics.h"
+#include "platform/qt/startup/verbose_diagnostics.h"
 
 namespace kalvenor {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/sound_player.h"
+#include "platform/qt/sound/sound_player.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/qt/audio_log_filter.h"
-#include "platform/qt/sound_backend.h"
+#include "platform/qt/sound/audio_log_filter.h"
+#include "platform/qt/sound/sound_backend.h"
 
 namespace kalvenor {
 

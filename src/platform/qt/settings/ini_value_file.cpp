@@ -1,4 +1,4 @@
-#include "platform/qt/ini_value_file.h"
+#include "platform/qt/settings/ini_value_file.h"
 
 #include <QByteArray>
 #include <QDir>

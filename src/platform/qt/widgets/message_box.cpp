@@ -1,4 +1,4 @@
-#include "platform/qt/message_box.h"
+#include "platform/qt/widgets/message_box.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include <QStringList>
 
 #include "platform/qt/qt_text.h"
-#include "platform/qt/window_hints.h"
+#include "platform/qt/x11/window_hints.h"
 #include "platform/toolkit.h"
 
 namespace kalvenor {

@@ -1,4 +1,4 @@
-#include "platform/qt/x11_properties.h"
+#include "platform/qt/x11/x11_properties.h"
 
 #include <QGuiApplication>
 #include <QWidget>

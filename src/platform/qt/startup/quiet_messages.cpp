@@ -1,4 +1,4 @@
-#include "platform/qt/quiet_messages.h"
+#include "platform/qt/startup/quiet_messages.h"
 
 #include <QMessageLogContext>
 #include <QString>
@@ -8,7 +8,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "platform/qt/verbose_diagnostics.h"
+#include "platform/qt/startup/verbose_diagnostics.h"
 
 namespace kalvenor {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/window_stacking.h"
+#include "platform/qt/x11/window_stacking.h"
 
 #include <QGuiApplication>
 #include <QVariant>
@@ -6,7 +6,7 @@
 #include <QWindow>
 #include <cstdint>
 
-#include "platform/qt/x11_properties.h"
+#include "platform/qt/x11/x11_properties.h"
 
 namespace kalvenor {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/tray.h"
+#include "platform/qt/widgets/tray.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/qt/main_window_widget.h"
+#include "platform/qt/widgets/main_window_widget.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,9 +9,9 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include "platform/qt/tile_widget.h"
-#include "platform/qt/window_hints.h"
-#include "platform/qt/x11_properties.h"
+#include "platform/qt/widgets/tile_widget.h"
+#include "platform/qt/x11/window_hints.h"
+#include "platform/qt/x11/x11_properties.h"
 
 namespace kalvenor {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/verbose_diagnostics.h"
+#include "platform/qt/startup/verbose_diagnostics.h"
 
 #include <QByteArray>
 #include <QtGlobal>
