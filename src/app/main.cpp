@@ -12,13 +12,13 @@
 
 #include "app/application.h"
 #include "app/game_command_line.h"
-#include "platform/qt/x11/graphical_session.h"
-#include "platform/qt/startup/heap_trim.h"
 #include "platform/qt/qt_toolkit.h"
+#include "platform/qt/sound/sound_warm_up.h"
+#include "platform/qt/startup/heap_trim.h"
 #include "platform/qt/startup/runtime_dir_log_filter.h"
 #include "platform/qt/startup/session_bus_warm_up.h"
-#include "platform/qt/sound/sound_warm_up.h"
 #include "platform/qt/widgets/tile_widget.h"
+#include "platform/qt/x11/graphical_session.h"
 
 int main(int argc, char* argv[])
 {

@@ -25,10 +25,10 @@
 
 #include "demo/builtin_solutions.h"
 #include "demo/control_window_form.h"
+#include "platform/qt/qt_toolkit.h"
 #include "platform/qt/widgets/form_window.h"
 #include "platform/qt/widgets/main_window_widget.h"
 #include "platform/qt/widgets/popup_menu.h"
-#include "platform/qt/qt_toolkit.h"
 #include "platform/qt/widgets/step_box.h"
 #include "platform/qt/widgets/tile_widget.h"
 #include "platform/text_codec.h"

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "platform/headless/headless_toolkit.h"
+#include "platform/qt/qt_toolkit.h"
 #include "platform/qt/widgets/main_window_widget.h"
 #include "platform/qt/widgets/popup_menu.h"
-#include "platform/qt/qt_toolkit.h"
 #include "platform/qt/widgets/step_box.h"
 #include "support/recording_toolkit.h"
 #include "support/toolkit_contract.h"

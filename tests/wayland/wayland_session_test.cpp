@@ -21,9 +21,9 @@
 
 #include "app/application.h"
 #include "engine/engine_texts.h"
-#include "platform/qt/widgets/main_window_widget.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/settings/settings_store.h"
+#include "platform/qt/widgets/main_window_widget.h"
 #include "platform/qt/widgets/tile_widget.h"
 #include "ui/menu_items.h"
 #include "ui/ui_texts.h"

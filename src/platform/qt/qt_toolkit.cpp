@@ -14,15 +14,15 @@
 #include <algorithm>
 
 #include "platform/leading_integer.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/services/address_opener.h"
-#include "platform/qt/startup/chinese_translations.h"
 #include "platform/qt/services/clipboard_text.h"
-#include "platform/qt/widgets/form_window.h"
+#include "platform/qt/startup/chinese_translations.h"
 #include "platform/qt/startup/heap_trim.h"
+#include "platform/qt/widgets/form_window.h"
 #include "platform/qt/widgets/main_window_widget.h"
 #include "platform/qt/widgets/message_box.h"
 #include "platform/qt/widgets/popup_menu.h"
-#include "platform/qt/qt_text.h"
 #include "platform/qt/widgets/step_box.h"
 #include "platform/qt/widgets/tile_widget.h"
 #include "platform/qt/widgets/tray.h"

@@ -13,8 +13,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/qt/settings/ini_value_file.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/settings/ini_value_file.h"
 
 namespace kalvenor {
 

@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/qt/x11/desktop_codes.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/x11/desktop_codes.h"
 
 namespace kalvenor {
 
