@@ -12,6 +12,11 @@
 //   harmless no-op (reads give empty/zero values); it never reaches a dead
 //   object. `exists` tells whether a ref is live.
 // - All calls come from the one GUI thread.
+// - The game writes what it decided and reads back only what the toolkit
+//   alone knows (geometry, titles it set and may find changed, visibility,
+//   the clipboard). Each toolkit also answers, outside this interface, the
+//   read-backs its tests need: the event's source, controls found by tag, a
+//   tag, enabled, border, caption colour, a disabled menu item.
 
 #include <cstdint>
 #include <span>
@@ -145,8 +150,6 @@ public:
     virtual Ref mainWindow() const = 0;
     virtual Ref tileTemplate() const = 0;  // the hidden label 数
     virtual Ref stepBox() const = 0;       // the edit box 编辑框步骤
-    // The component whose event is being handled (innermost dispatch).
-    virtual Ref eventSource() const = 0;
 
     // A new control on the template's window with all its state and handlers.
     virtual Ref copyControl(Ref templ) = 0;
@@ -154,14 +157,10 @@ public:
     // A control vanishes at once. Destroying the main window ends the program:
     // its controls and second windows die with it and quitRequested() turns true.
     virtual void destroy(Ref ref) = 0;
-    // Live child controls of `window` whose tag, read as an integer by the
-    // leading-digits rule, lies in lo..hi; in creation order.
-    virtual std::vector<Ref> findControls(Ref window, int lo, int hi) const = 0;
 
     // A window's caption is its title; a label's or a button's its text.
     virtual std::string caption(Ref ref) const = 0;
     virtual void setCaption(Ref ref, std::string_view text) = 0;
-    virtual std::string tag(Ref ref) const = 0;
     virtual void setTag(Ref ref, std::string_view text) = 0;
 
     virtual Rect geometry(Ref ref) const = 0;
@@ -177,15 +176,11 @@ public:
 
     virtual bool visible(Ref ref) const = 0;
     virtual void setVisible(Ref ref, bool visible) = 0;
-    virtual bool enabled(Ref ref) const = 0;
     virtual void setEnabled(Ref ref, bool enabled) = 0;
 
-    virtual BorderStyle border(Ref tile) const = 0;
     virtual void setBorder(Ref tile, BorderStyle style) = 0;
     virtual GradientStops stops(Ref tile) const = 0;
     virtual void setStops(Ref tile, const GradientStops& stops) = 0;
-    // The colour a tile's caption is drawn in (bold magenta as designed).
-    virtual Colour captionColour(Ref tile) const = 0;
     virtual void setCaptionColour(Ref tile, Colour colour) = 0;
     // Puts a control above its sibling controls.
     virtual void raise(Ref control) = 0;
@@ -231,7 +226,6 @@ public:
     virtual MenuId popupMenu(const std::vector<MenuEntry>& entries, Point at) = 0;
     virtual bool menuChecked(MenuId item) const = 0;
     virtual void setMenuChecked(MenuId item, bool checked) = 0;
-    virtual bool menuDisabled(MenuId item) const = 0;
     virtual void setMenuDisabled(MenuId item, bool disabled) = 0;
     // Adds the main window's notification-area icon (with the window's own
     // icon) or replaces its tip; never more than one.

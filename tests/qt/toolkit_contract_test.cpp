@@ -40,7 +40,7 @@ class HeadlessSide {
 public:
     static constexpr bool kVirtualClock = true;
 
-    Toolkit& toolkit() { return tk_; }
+    InspectableToolkit& toolkit() { return tk_; }
     HeadlessToolkit& headless() { return tk_; }
 
     // A click handled at once, as the replay's player delivers it.
@@ -95,7 +95,7 @@ public:
 
     QtSide() : tk_(settingsIn(settingsDir_)) {}
 
-    Toolkit& toolkit() { return tk_; }
+    InspectableToolkit& toolkit() { return tk_; }
 
     // A real mouse click, delivered at once.
     void click(Ref tile)

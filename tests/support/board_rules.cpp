@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "engine/board.h"
+#include "platform/inspectable_toolkit.h"
 #include "platform/leading_integer.h"
 #include "ui/menu_items.h"
 #include "ui/tile_effects.h"
@@ -26,7 +27,7 @@ std::string cell(const Rect& at)
     return number(at.left) + "," + number(at.top);
 }
 
-std::optional<std::string> brokenTileValues(const std::vector<TileRef>& tiles, const Toolkit& tk)
+std::optional<std::string> brokenTileValues(const std::vector<TileRef>& tiles, const InspectableToolkit& tk)
 {
     if (tiles.size() > static_cast<std::size_t>(kTileCount))
         return number(static_cast<std::int64_t>(tiles.size())) + " tiles stand";
@@ -48,7 +49,7 @@ bool onTheGrid(const Rect& at)
         at.height == kTileSize;
 }
 
-std::optional<std::string> brokenTilePlaces(const std::vector<TileRef>& tiles, const Toolkit& tk)
+std::optional<std::string> brokenTilePlaces(const std::vector<TileRef>& tiles, const InspectableToolkit& tk)
 {
     std::set<std::pair<int, int>> cells;
     for (const TileRef tile : tiles) {
@@ -67,7 +68,7 @@ std::optional<std::string> brokenTilePlaces(const std::vector<TileRef>& tiles, c
 
 // The tiles on the window as the toolkit holds them, read from the controls
 // themselves and not from the engine's board.
-std::vector<TileRef> tilesOnWindow(const Toolkit& tk)
+std::vector<TileRef> tilesOnWindow(const InspectableToolkit& tk)
 {
     std::vector<TileRef> tiles;
     for (const Ref control : tk.findControls(tk.mainWindow(), 1, kTileCount)) {
@@ -79,7 +80,7 @@ std::vector<TileRef> tilesOnWindow(const Toolkit& tk)
 
 // The engine's board holds exactly the values the window shows, each drawn
 // by the tile the engine names for it.
-std::optional<std::string> brokenBoardValues(const Game& game, const Toolkit& tk)
+std::optional<std::string> brokenBoardValues(const Game& game, const InspectableToolkit& tk)
 {
     if (!tk.exists(tk.mainWindow()))
         return std::nullopt;  // the program is ending: the window went with its tiles
@@ -102,7 +103,7 @@ std::optional<std::string> brokenBoardValues(const Game& game, const Toolkit& tk
 }
 
 // Between moves every tile stands in the cell the board gives its value.
-std::optional<std::string> brokenBoardPlaces(const Game& game, const Toolkit& tk)
+std::optional<std::string> brokenBoardPlaces(const Game& game, const InspectableToolkit& tk)
 {
     for (const TileRef tile : tilesOnWindow(tk)) {
         const int value = leadingInteger(tk.tag(tile));
@@ -118,7 +119,7 @@ std::optional<std::string> brokenBoardPlaces(const Game& game, const Toolkit& tk
 }
 
 // Tile 100 rests exactly until three clearings without it have followed.
-std::optional<std::string> brokenHundredRule(const Game& game, const Toolkit& tk)
+std::optional<std::string> brokenHundredRule(const Game& game, const InspectableToolkit& tk)
 {
     const TileRef hundred = findTileByValue(game, kTileCount);
     if (hundred.isNull())
@@ -141,7 +142,8 @@ std::int64_t stepLines(const std::string& steps)
     return lines;
 }
 
-std::optional<std::string> brokenCounters(const Game& game, std::size_t tilesLeft, const Toolkit& tk)
+std::optional<std::string>
+brokenCounters(const Game& game, std::size_t tilesLeft, const InspectableToolkit& tk)
 {
     const GameStats& stats = game.stats;
     if (static_cast<int>(tilesLeft) != kTileCount - stats.clearedTiles)
@@ -168,7 +170,7 @@ std::optional<std::string> brokenCounters(const Game& game, std::size_t tilesLef
 
 }  // namespace
 
-std::optional<std::string> brokenRuleAnywhere(Application& app, const Toolkit& tk)
+std::optional<std::string> brokenRuleAnywhere(Application& app, const InspectableToolkit& tk)
 {
     const Game& game = app.game();
     if (auto broken = brokenTileValues(tilesOnWindow(tk), tk))
@@ -182,7 +184,7 @@ std::optional<std::string> brokenRuleAnywhere(Application& app, const Toolkit& t
     return std::nullopt;
 }
 
-std::optional<std::string> brokenRuleBetweenHandlers(Application& app, const Toolkit& tk)
+std::optional<std::string> brokenRuleBetweenHandlers(Application& app, const InspectableToolkit& tk)
 {
     if (auto broken = brokenRuleAnywhere(app, tk))
         return broken;

@@ -29,15 +29,15 @@
 
 namespace kalvenor {
 class Application;
-class Toolkit;
+class InspectableToolkit;
 }  // namespace kalvenor
 
 namespace kalvenor::testing {
 
 // The first rule of the first tier that the game breaks, or nothing.
-std::optional<std::string> brokenRuleAnywhere(Application& app, const Toolkit& tk);
+std::optional<std::string> brokenRuleAnywhere(Application& app, const InspectableToolkit& tk);
 
 // The first rule of either tier that the game breaks, or nothing.
-std::optional<std::string> brokenRuleBetweenHandlers(Application& app, const Toolkit& tk);
+std::optional<std::string> brokenRuleBetweenHandlers(Application& app, const InspectableToolkit& tk);
 
 }  // namespace kalvenor::testing

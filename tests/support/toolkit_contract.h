@@ -4,7 +4,8 @@
 // every toolkit the game runs on. Each toolkit's test program includes this
 // once, defines a side for its toolkit (a small driver that delivers clicks,
 // answers boxes and picks menu items the way that toolkit receives them) and
-// instantiates the suite with it; every check goes through `Toolkit`.
+// instantiates the suite with it; every check goes through `InspectableToolkit`, the interface the game uses
+// and the read-backs.
 //
 // A side offers: toolkit(); click(ref), delivered at once; postClick(ref),
 // waiting for the next processEvents; popupPicking(entries, item);
@@ -25,8 +26,8 @@
 #include <vector>
 
 #include "demo/control_window_form.h"
+#include "platform/inspectable_toolkit.h"
 #include "platform/text_codec.h"
-#include "platform/toolkit.h"
 #include "support/toolkit_printing.h"
 #include "ui/menu_items.h"
 #include "ui/pause.h"
@@ -39,10 +40,10 @@ namespace {
 // below use them only through this, to make tiles, a second window and menu
 // items.
 struct GameParts {
-    static Ref newTile(Toolkit& tk) { return tk.copyControl(tk.tileTemplate()); }
-    static Ref tileTemplate(Toolkit& tk) { return tk.tileTemplate(); }
-    static Ref stepBox(Toolkit& tk) { return tk.stepBox(); }
-    static Ref newSecondWindow(Toolkit& tk) { return tk.createWindow(controlWindowForm()); }
+    static Ref newTile(InspectableToolkit& tk) { return tk.copyControl(tk.tileTemplate()); }
+    static Ref tileTemplate(InspectableToolkit& tk) { return tk.tileTemplate(); }
+    static Ref stepBox(InspectableToolkit& tk) { return tk.stepBox(); }
+    static Ref newSecondWindow(InspectableToolkit& tk) { return tk.createWindow(controlWindowForm()); }
     // Distinct items of the popup menu, 1, 2, 3...
     static MenuId item(int n) { return static_cast<MenuId>(n); }
     static MenuId separator() { return MenuId::Separator; }
@@ -51,7 +52,7 @@ struct GameParts {
 const MenuId kNothing{};
 
 // Every control of a window, whatever its tag.
-std::vector<Ref> controlsOf(const Toolkit& tk, Ref window)
+std::vector<Ref> controlsOf(const InspectableToolkit& tk, Ref window)
 {
     return tk.findControls(window, INT_MIN, INT_MAX);
 }
@@ -60,7 +61,7 @@ std::vector<Ref> controlsOf(const Toolkit& tk, Ref window)
 // handler started and once it ended.
 class ClickLog : public ToolkitEvents {
 public:
-    explicit ClickLog(Toolkit& tk) : tk_(tk) { tk_.setEvents(this); }
+    explicit ClickLog(InspectableToolkit& tk) : tk_(tk) { tk_.setEvents(this); }
     ~ClickLog() override { tk_.setEvents(nullptr); }
     ClickLog(const ClickLog&) = delete;
     ClickLog& operator=(const ClickLog&) = delete;
@@ -98,14 +99,14 @@ public:
     void buttonClicked(ButtonId) override {}
 
 private:
-    Toolkit& tk_;
+    InspectableToolkit& tk_;
 };
 
 template <typename Side>
 class ToolkitContract : public ::testing::Test {
 protected:
     Side side;
-    Toolkit& tk = side.toolkit();
+    InspectableToolkit& tk = side.toolkit();
 };
 
 TYPED_TEST_SUITE_P(ToolkitContract);
@@ -114,7 +115,7 @@ TYPED_TEST_SUITE_P(ToolkitContract);
 
 TYPED_TEST_P(ToolkitContract, RefsAreNeverReused)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     std::set<std::pair<std::uint32_t, std::uint32_t>> seen;
     const auto fresh = [&seen](Ref ref) {
         return !ref.isNull() && seen.insert({ref.window, ref.control}).second;
@@ -137,33 +138,33 @@ TYPED_TEST_P(ToolkitContract, RefsAreNeverReused)
 // The kinds of ref that name nothing live, made on a fresh toolkit.
 struct DeadRef {
     const char* what;
-    std::function<Ref(Toolkit&)> make;
+    std::function<Ref(InspectableToolkit&)> make;
 };
 
 const DeadRef kDeadRefs[] = {
-    {"the null ref", [](Toolkit&) { return Ref{}; }},
+    {"the null ref", [](InspectableToolkit&) { return Ref{}; }},
     {"a ref never handed out",
-     [](Toolkit&) {
+     [](InspectableToolkit&) {
          return Ref{999, 999};
      }},
     {"a control id on the main window that was never handed out",
-     [](Toolkit& tk) {
+     [](InspectableToolkit& tk) {
          return Ref{tk.mainWindow().window, 4'000'000};
      }},
     {"a destroyed tile",
-     [](Toolkit& tk) {
+     [](InspectableToolkit& tk) {
          const Ref tile = GameParts::newTile(tk);
          tk.destroy(tile);
          return tile;
      }},
     {"a destroyed second window",
-     [](Toolkit& tk) {
+     [](InspectableToolkit& tk) {
          const Ref window = GameParts::newSecondWindow(tk);
          tk.destroy(window);
          return window;
      }},
     {"a control of a destroyed second window",
-     [](Toolkit& tk) {
+     [](InspectableToolkit& tk) {
          const Ref window = GameParts::newSecondWindow(tk);
          const std::vector<Ref> controls = controlsOf(tk, window);
          tk.destroy(window);
@@ -197,7 +198,7 @@ const LiveState kUnusualState{"七",
                               {12, 34, 56},
                               true};
 
-LiveState stateOf(const Toolkit& tk, Ref ref)
+LiveState stateOf(const InspectableToolkit& tk, Ref ref)
 {
     return {tk.caption(ref),
             tk.tag(ref),
@@ -210,7 +211,7 @@ LiveState stateOf(const Toolkit& tk, Ref ref)
             tk.alwaysOnTop(ref)};
 }
 
-void setState(Toolkit& tk, Ref ref, const LiveState& state)
+void setState(InspectableToolkit& tk, Ref ref, const LiveState& state)
 {
     tk.setCaption(ref, state.caption);
     tk.setTag(ref, state.tag);
@@ -225,7 +226,7 @@ void setState(Toolkit& tk, Ref ref, const LiveState& state)
 }
 
 // Every read gives the empty or zero value.
-void expectNeutralReads(const Toolkit& tk, Ref dead)
+void expectNeutralReads(const InspectableToolkit& tk, Ref dead)
 {
     EXPECT_FALSE(tk.exists(dead));
     EXPECT_EQ(stateOf(tk, dead), LiveState{});
@@ -234,7 +235,7 @@ void expectNeutralReads(const Toolkit& tk, Ref dead)
 }
 
 // Every write, with values unlike the defaults.
-void writeEverything(Toolkit& tk, Ref dead)
+void writeEverything(InspectableToolkit& tk, Ref dead)
 {
     setState(tk, dead, kUnusualState);
     tk.raise(dead);
@@ -246,7 +247,7 @@ TYPED_TEST_P(ToolkitContract, ADeadRefReadsEmptyAndWritesReachNothing)
     for (const DeadRef& kind : kDeadRefs) {
         SCOPED_TRACE(kind.what);
         TypeParam side;
-        Toolkit& tk = side.toolkit();
+        InspectableToolkit& tk = side.toolkit();
         const Ref tile = GameParts::newTile(tk);
         tk.setCaption(tile, "活");
         tk.setTag(tile, "5");
@@ -277,7 +278,7 @@ TYPED_TEST_P(ToolkitContract, ADeadRefReadsEmptyAndWritesReachNothing)
 
 TYPED_TEST_P(ToolkitContract, DestroyingASecondWindowTakesOnlyItsOwnControls)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     const Ref tile = GameParts::newTile(tk);
     const Ref kept = GameParts::newSecondWindow(tk);
     const Ref gone = GameParts::newSecondWindow(tk);
@@ -313,7 +314,7 @@ TYPED_TEST_P(ToolkitContract, ADestroyedTileVanishesAtOnce)
     for (const TileEnd& end : kTileEnds) {
         SCOPED_TRACE(end.what);
         TypeParam side;
-        Toolkit& tk = side.toolkit();
+        InspectableToolkit& tk = side.toolkit();
         ClickLog log(tk);
         const Ref tile = GameParts::newTile(tk);
         const Ref other = GameParts::newTile(tk);
@@ -362,7 +363,7 @@ TYPED_TEST_P(ToolkitContract, DestroyingTheMainWindowEndsTheProgram)
     for (const MainWindowEnd& end : kMainWindowEnds) {
         SCOPED_TRACE(end.what);
         TypeParam side;
-        Toolkit& tk = side.toolkit();
+        InspectableToolkit& tk = side.toolkit();
         ClickLog log(tk);
         const Ref main = tk.mainWindow();
         const Ref tile = GameParts::newTile(tk);
@@ -410,7 +411,7 @@ TYPED_TEST_P(ToolkitContract, DestroyingTheMainWindowEndsTheProgram)
 
 TYPED_TEST_P(ToolkitContract, DestroyingTheMainWindowEndsTheGamesWaits)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     ClickLog log(tk);
     const Ref tile = GameParts::newTile(tk);
     log.inside = [&](Ref) { tk.destroy(tk.mainWindow()); };
@@ -426,7 +427,7 @@ TYPED_TEST_P(ToolkitContract, DestroyingTheMainWindowEndsTheGamesWaits)
 
 TYPED_TEST_P(ToolkitContract, CopyTakesTheTemplatesStateAndHandlers)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     ClickLog log(tk);
     const Ref templ = GameParts::tileTemplate(tk);
     // A template unlike a fresh one in every respect the copy must take.
@@ -489,7 +490,7 @@ const FindCase kFindCases[] = {
 
 TYPED_TEST_P(ToolkitContract, FindControlsFiltersByTagInCreationOrder)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     const Ref main = tk.mainWindow();
     const std::vector<Ref> zeroBefore = tk.findControls(main, 0, 0);
     std::vector<Ref> tiles;
@@ -534,7 +535,7 @@ const char* const kTexts[] = {"", "七", "100", "Kalvenor - 智力游戏", "终�
 
 TYPED_TEST_P(ToolkitContract, CaptionsAndTagsKeepTheirUtf8Text)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     const Ref window = GameParts::newSecondWindow(tk);
     const std::vector<Ref> windowControls = controlsOf(tk, window);
     ASSERT_FALSE(windowControls.empty());
@@ -562,7 +563,7 @@ const Rect kControlRects[] = {{0, 0, 50, 50}, {472, 0, 64, 360}, {-20, -5, 10, 1
 
 TYPED_TEST_P(ToolkitContract, AControlsPlaceIsItsOwn)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     const Ref tile = GameParts::newTile(tk);
     const Ref button = controlsOf(tk, GameParts::newSecondWindow(tk)).at(0);
     for (Ref control : {tile, button}) {
@@ -581,7 +582,7 @@ TYPED_TEST_P(ToolkitContract, AControlsPlaceIsItsOwn)
 
 TYPED_TEST_P(ToolkitContract, AWindowsPlaceIsOnTheScreenAndItsSizeIsOuter)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     const Ref second = GameParts::newSecondWindow(tk);
     EXPECT_FALSE(tk.visible(second));  // a second window starts hidden
     this->side.showMainWindow();
@@ -605,7 +606,7 @@ TYPED_TEST_P(ToolkitContract, AWindowsPlaceIsOnTheScreenAndItsSizeIsOuter)
 
 TYPED_TEST_P(ToolkitContract, AControlKeepsItsOwnVisibilityWhateverItsWindow)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     const Ref main = tk.mainWindow();
     const Ref tile = GameParts::newTile(tk);
     tk.setVisible(main, false);
@@ -626,7 +627,7 @@ TYPED_TEST_P(ToolkitContract, AControlKeepsItsOwnVisibilityWhateverItsWindow)
 
 TYPED_TEST_P(ToolkitContract, TileLooksRoundTrip)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     const Ref tile = GameParts::newTile(tk);
     const Ref other = GameParts::newTile(tk);
     const LiveState otherBefore = stateOf(tk, other);
@@ -654,7 +655,7 @@ TYPED_TEST_P(ToolkitContract, AlwaysOnTopRoundTripsAndKeepsVisibility)
     for (bool shown : {false, true}) {
         SCOPED_TRACE(shown ? "shown" : "hidden");
         TypeParam side;
-        Toolkit& tk = side.toolkit();
+        InspectableToolkit& tk = side.toolkit();
         const Ref second = GameParts::newSecondWindow(tk);
         tk.setVisible(tk.mainWindow(), false);
         if (shown) {
@@ -683,7 +684,7 @@ TYPED_TEST_P(ToolkitContract, AlwaysOnTopRoundTripsAndKeepsVisibility)
 
 TYPED_TEST_P(ToolkitContract, AppendingAddsAtTheEndAndShowsIt)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     this->side.showMainWindow();
     tk.setStepText("第一步\r\n");
     std::string expected = "第一步\r\n";
@@ -727,7 +728,7 @@ TYPED_TEST_P(ToolkitContract, ABoxWaitsForItsAnswerWhileTheWindowStaysUsable)
     for (const BoxCase& c : kBoxCases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
         TypeParam side;
-        Toolkit& tk = side.toolkit();
+        InspectableToolkit& tk = side.toolkit();
         ClickLog log(tk);
         const Ref tile = GameParts::newTile(tk);
         side.showMainWindow();
@@ -749,7 +750,7 @@ TYPED_TEST_P(ToolkitContract, ABoxWaitsForItsAnswerWhileTheWindowStaysUsable)
 TYPED_TEST_P(ToolkitContract, AnOpenBoxIsRaisedByItsTextAndOnlyWhileItWaits)
 {
     TypeParam side;
-    Toolkit& tk = side.toolkit();
+    InspectableToolkit& tk = side.toolkit();
     side.showMainWindow();
     const std::string text = "第一段\r\n第二段";
     EXPECT_FALSE(tk.raiseMessageBox(text));
@@ -791,7 +792,7 @@ const PopupCase kPopupCases[] = {
 
 TYPED_TEST_P(ToolkitContract, MenuFlagsPersistAcrossPopups)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     tk.setMenuDisabled(GameParts::item(2), true);
     tk.setMenuChecked(GameParts::item(4), true);
     tk.setMenuChecked(GameParts::item(5), true);  // not in this popup at all
@@ -830,7 +831,7 @@ TYPED_TEST_P(ToolkitContract, TheEventSourceNestsAndIsRestored)
     for (const Nesting& nesting : kNestings) {
         SCOPED_TRACE(nesting.what);
         TypeParam side;
-        Toolkit& tk = side.toolkit();
+        InspectableToolkit& tk = side.toolkit();
         ClickLog log(tk);
         const Ref outer = GameParts::newTile(tk);
         const Ref middle = GameParts::newTile(tk);
@@ -864,7 +865,7 @@ TYPED_TEST_P(ToolkitContract, TheEventSourceNestsAndIsRestored)
 
 TYPED_TEST_P(ToolkitContract, ProcessEventsHandlesWhatIsPendingInOrder)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     ClickLog log(tk);
     const std::vector<Ref> tiles{GameParts::newTile(tk), GameParts::newTile(tk), GameParts::newTile(tk)};
     const std::vector<Ref> order{tiles[1], tiles[0], tiles[2], tiles[1]};
@@ -882,7 +883,7 @@ TYPED_TEST_P(ToolkitContract, ProcessEventsHandlesWhatIsPendingInOrder)
 
 TYPED_TEST_P(ToolkitContract, TheGamesWaitHandlesEventsAndTakesItsTime)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     ClickLog log(tk);
     const Ref first = GameParts::newTile(tk);
     const Ref second = GameParts::newTile(tk);
@@ -903,7 +904,7 @@ TYPED_TEST_P(ToolkitContract, TheGamesWaitHandlesEventsAndTakesItsTime)
 
 TYPED_TEST_P(ToolkitContract, TheClockIsNeverZeroAndNeverGoesBack)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     std::int64_t last = tk.uptimeMs();
     EXPECT_GT(last, 0);
     for (int ms : {1, 0, 10, -5, 25, 2, 0}) {
@@ -918,7 +919,7 @@ TYPED_TEST_P(ToolkitContract, TheClockIsNeverZeroAndNeverGoesBack)
 }
 
 // First draws after a reseed: a repeat among them means a repeated seed.
-std::vector<int> firstDraws(Toolkit& tk)
+std::vector<int> firstDraws(InspectableToolkit& tk)
 {
     std::vector<int> draws;
     for (int i = 0; i < 4; ++i)
@@ -928,7 +929,7 @@ std::vector<int> firstDraws(Toolkit& tk)
 
 TYPED_TEST_P(ToolkitContract, ReseedsNeverRepeat)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     std::set<std::vector<int>> seen;
     // Many in the same millisecond, then with the clock moving on.
     for (int i = 0; i < 300; ++i) {
@@ -950,7 +951,7 @@ constexpr std::uint32_t kSeedCycleMs = [] {
 }();
 
 // Sleeps `ms` in waits no longer than an int allows.
-void sleepLong(Toolkit& tk, std::int64_t ms)
+void sleepLong(InspectableToolkit& tk, std::int64_t ms)
 {
     while (ms > 0) {
         const int slice = static_cast<int>(std::min<std::int64_t>(ms, INT_MAX));
@@ -965,7 +966,7 @@ TYPED_TEST_P(ToolkitContract, ReseedsFarApartNeverRepeat)
     if constexpr (!TypeParam::kVirtualClock) {
         GTEST_SKIP() << "the real clock cannot be moved on by weeks";
     } else {
-        Toolkit& tk = this->tk;
+        InspectableToolkit& tk = this->tk;
         std::set<std::vector<int>> seen;
         tk.reseedRandom();
         seen.insert(firstDraws(tk));
@@ -998,7 +999,7 @@ const RangeCase kRanges[] = {
 
 TYPED_TEST_P(ToolkitContract, RandomIntStaysWithinItsRange)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     tk.reseedRandom();
     for (const RangeCase& r : kRanges) {
         SCOPED_TRACE(std::to_string(r.lo) + ".." + std::to_string(r.hi));
@@ -1023,7 +1024,7 @@ TYPED_TEST_P(ToolkitContract, RandomIntStaysWithinItsRange)
 
 TYPED_TEST_P(ToolkitContract, SettingsAreAddressedByKeyAndName)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     const SettingName wins{"Contract\\Kalvenor", "Wins"};
     const SettingName sameNameOtherKey{"Contract\\Other", "Wins"};
     const SettingName otherName{"Contract\\Kalvenor", "Losses"};
@@ -1043,7 +1044,7 @@ const SettingName kEmptyAddresses[] = {{"", "Wins"}, {"Contract\\Kalvenor", ""},
 
 TYPED_TEST_P(ToolkitContract, AnEmptyKeyOrNameIsNeverWrittenAndReadsEmpty)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     ASSERT_TRUE(tk.writeSetting({"Contract\\Kalvenor", "Wins"}, "12"));
     for (const SettingName& setting : kEmptyAddresses) {
         SCOPED_TRACE("\"" + std::string(setting.key) + "\" / \"" + std::string(setting.name) + "\"");
@@ -1056,7 +1057,7 @@ TYPED_TEST_P(ToolkitContract, AnEmptyKeyOrNameIsNeverWrittenAndReadsEmpty)
 
 TYPED_TEST_P(ToolkitContract, AStoreThatCannotBeWrittenSaysSo)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     this->side.makeSettingsUnwritable();
     const std::int64_t start = tk.uptimeMs();
     EXPECT_FALSE(tk.writeSetting({"Contract\\Kalvenor", "Wins"}, "12"));
@@ -1070,7 +1071,7 @@ const char* const kClipboardTexts[] = {"", "01,91\r\n91,11\r\n", "第一步\r\n"
 
 TYPED_TEST_P(ToolkitContract, TheClipboardReadsAsGbk)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     for (const char* text : kClipboardTexts) {
         SCOPED_TRACE(text);
         this->side.putOnClipboard(text);
@@ -1080,7 +1081,7 @@ TYPED_TEST_P(ToolkitContract, TheClipboardReadsAsGbk)
 
 TYPED_TEST_P(ToolkitContract, ASoundThatCannotPlayIsSilent)
 {
-    Toolkit& tk = this->tk;
+    InspectableToolkit& tk = this->tk;
     const std::vector<std::uint8_t> notAWave{'R', 'I', 'F', 'F', 0xFF, 0xFF, 0xFF, 0x7F, 'W', 'A', 'V', 'E'};
     tk.playSound({});
     tk.playSound(notAWave);

@@ -134,7 +134,7 @@ public:
     Win32Side(const Win32Side&) = delete;
     Win32Side& operator=(const Win32Side&) = delete;
 
-    Toolkit& toolkit() { return tk_; }
+    InspectableToolkit& toolkit() { return tk_; }
 
     // The mouse messages of a click, delivered at once.
     void click(Ref tile)

@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "platform/headless/event_queue.h"
+#include "platform/inspectable_toolkit.h"
 #include "platform/menu_flags.h"
 #include "platform/random_source.h"
 #include "platform/ref_table.h"
-#include "platform/toolkit.h"
 
 namespace kalvenor {
 
-class HeadlessToolkit : public Toolkit {
+class HeadlessToolkit : public InspectableToolkit {
 public:
     enum class Kind { Window, Label, Edit, Button };
 

@@ -19,13 +19,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/inspectable_toolkit.h"
 #include "platform/menu_flags.h"
 #include "platform/qt/event_dispatch.h"
 #include "platform/qt/settings/settings_store.h"
 #include "platform/qt/sound/sound_player.h"
 #include "platform/random_source.h"
 #include "platform/ref_table.h"
-#include "platform/toolkit.h"
 
 class QObject;
 class QWidget;
@@ -38,7 +38,7 @@ class TileWidget;
 class WaitingMessageBox;
 class Tray;
 
-class QtToolkit : public Toolkit {
+class QtToolkit : public InspectableToolkit {
 public:
     // `iniFile`: where the settings live; empty for the desktop's own place.
     explicit QtToolkit(std::string iniFile = {});

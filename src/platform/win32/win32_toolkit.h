@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "platform/event_sources.h"
+#include "platform/inspectable_toolkit.h"
 #include "platform/menu_flags.h"
 #include "platform/random_source.h"
 #include "platform/ref_table.h"
-#include "platform/toolkit.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/registry_settings.h"
 #include "platform/win32/tile_look.h"
@@ -31,7 +31,7 @@
 
 namespace kalvenor {
 
-class Win32Toolkit : public Toolkit {
+class Win32Toolkit : public InspectableToolkit {
 public:
     // `settingsRoot`: the registry key under HKEY_CURRENT_USER that holds the
     // settings' keys.
