@@ -93,15 +93,32 @@ TileRef findTileByValue(const Game& game, int value)
     return tileExists(game, tile) ? tile : TileRef{};
 }
 
+namespace {
+
+// The value whose tile `tile` is, 0 for none. The tiles are copied one after
+// another, so a toolkit that numbers its controls in turn gives tile k the
+// k-th number from tile 1's: tried first, then every value.
+int valueOfTile(const Game& game, TileRef tile)
+{
+    const TileRef first = game.tiles[1];
+    const std::int64_t guess = std::int64_t{tile.control} - first.control + 1;
+    if (guess >= 1 && guess <= kTileCount && game.tiles[static_cast<std::size_t>(guess)] == tile)
+        return static_cast<int>(guess);
+    for (int value = 1; value <= kTileCount; ++value) {
+        if (game.tiles[static_cast<std::size_t>(value)] == tile)
+            return value;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int valueOf(const Game& game, TileRef tile)
 {
     if (tile.isNull())
         return 0;
-    for (int value = 1; value <= kTileCount; ++value) {
-        if (game.tiles[static_cast<std::size_t>(value)] == tile)
-            return game.position.live(value) ? value : 0;
-    }
-    return 0;
+    const int value = valueOfTile(game, tile);
+    return value != 0 && game.position.live(value) ? value : 0;
 }
 
 void setEnabled(Game& game, TileRef tile, bool enabled)
