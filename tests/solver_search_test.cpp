@@ -404,6 +404,79 @@ TEST(SolverSearchTest, SeededPositionsWhoseValuesCannotFinishAreSettledAtOnce)
     }
 }
 
+// The steps from the fresh board to position `index` of those seeded random
+// clearing play draws from `seed` (see solver::hopefulPositions).
+std::vector<Step> stepsToSeededPosition(std::uint32_t seed, int index)
+{
+    std::mt19937 random(seed);
+    std::vector<Step> steps;
+    for (int i = 0; i <= index; ++i)
+        steps = solver::hopefulClearingPlay(random, 10 + static_cast<int>(random() % 81));
+    return steps;
+}
+
+// Positions of the benchmark's seeded play whose wins carry tiles across the
+// board by several swap-only steps before a clearing.
+struct SeededWin {
+    const char* name;
+    int index;
+    std::uint64_t nodeLimit;
+};
+
+class SeededWinTest : public ::testing::TestWithParam<SeededWin> {};
+
+// Settled with a node limit, the same on any machine: the win plays by hand
+// and replays to victory after the game so far.
+TEST_P(SeededWinTest, WinReplaysToVictoryAfterTheGameSoFar)
+{
+    const SeededWin& seeded = GetParam();
+    const std::vector<Step> played = stepsToSeededPosition(20261213, seeded.index);
+    Position start = Position::fresh();
+    for (const Step step : played)
+        start.play(step);
+    ASSERT_EQ(start, solver::hopefulPositions(20261213, seeded.index + 1).back());
+    SearchLimits limits{60s};
+    limits.nodeLimit = seeded.nodeLimit;
+    const solver::SearchResult result = solver::solve(start, limits);
+    ASSERT_EQ(result.verdict, Verdict::Win);
+    EXPECT_TRUE(playableByHand(start, result.steps));
+    EXPECT_TRUE(replaysToVictory(scriptOf(played) + scriptOf(result.steps)));
+    EXPECT_GT(result.swapOnlySteps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Benchmark,
+                         SeededWinTest,
+                         ::testing::Values(
+                             // 23 tiles, tile 100 resting two more clearings: tiles travel up to
+                             // four cells to meet their partners. Once unsettled after minutes.
+                             SeededWin{"Position81", 81, 200000},
+                             SeededWin{"Position46", 46, 200000},
+                             SeededWin{"Position41", 41, 200000}),
+                         [](const ::testing::TestParamInfo<SeededWin>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The walk of the plan on position 81: without carrying tiles further than
+// its breadth-first reach it finds no win within two million positions;
+// carrying them, it does.
+TEST(PlanWalkTest, CarryingTilesIntoLineFindsTheWinBeyondReach)
+{
+    const Position start = solver::hopefulPositions(20261213, 82).back();
+    for (const int travel : {0, 12}) {
+        solver::ValuePlan plan;
+        plan.readBackwardsInside(200);
+        solver::PlanWalk::Options options;
+        options.travel = travel;
+        solver::PlanWalk walk(plan, options);
+        const bool found = walk.run(
+            start, solver::PlanWalk::Bounds{std::chrono::steady_clock::now() + 60s, nullptr, 2000000});
+        EXPECT_EQ(found, travel != 0) << "travel " << travel;
+        if (found) {
+            EXPECT_TRUE(playableByHand(start, walk.path()));
+        }
+    }
+}
+
 TEST(SolverSearchTest, TimeLimitAnswersUnknown)
 {
     const auto began = std::chrono::steady_clock::now();

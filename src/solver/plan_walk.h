@@ -35,6 +35,10 @@ public:
         // looking for them.
         std::size_t ways = 8;
         std::size_t looked = 5000;
+        // None within reach: one of the two tiles travels into line with
+        // the other by up to this many swap-only steps (see tile_travel.h;
+        // 0: not).
+        int travel = 12;
         // Value sets the values check searches at most per position.
         std::uint64_t planBudget = 2000;
         // Each of them also read backwards, with at most this many sets of
@@ -62,6 +66,7 @@ private:
 
     bool explore(const Position& position);
     void waysTo(const Position& position, ValuePlan::Next next, std::vector<Way>& ways);
+    void travelTo(const Position& position, ValuePlan::Next next, std::vector<Way>& ways) const;
     bool timeIsUp();
 
     ValuePlan& plan_;
