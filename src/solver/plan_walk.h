@@ -3,7 +3,9 @@
 // A search for a win that follows the plan of values (see ValuePlan): from
 // each position, the plan's next clearing, brought within reach by the
 // fewest swap-only steps found breadth first (a few ways of doing it, each
-// leaving other tiles in other cells), then every clearing at hand. Every
+// leaving other tiles in other cells), or when none lies within that reach,
+// by carrying one of its two tiles across the board into line with the other
+// (see tile_travel.h); then every clearing at hand. Every
 // position is judged by its values first and dropped when they cannot
 // finish. It finds wins that need many swap-only steps, which the plain
 // depth-first search rarely reaches; it proves nothing when it finds none.
