@@ -25,6 +25,7 @@
 #include "solver/plan_walk.h"
 #include "solver/random_play.h"
 #include "solver/search.h"
+#include "solver/stamped_set.h"
 #include "solver/value_memo.h"
 #include "support/hard_position.h"
 
@@ -385,6 +386,30 @@ TEST(ValueMemoTest, KeepsEveryAnswerThroughGrowthAndForgetsOnClear)
     for (const auto& [fields, value] : written) {
         const auto& [low, high, groups, rest] = fields;
         ASSERT_EQ(memo.find(ValueMemo::Key{low, high, groups, static_cast<std::uint8_t>(rest)}), nullptr);
+    }
+}
+
+// The set of the walk's breadth-first searches: each hash is new once per
+// search, a new search forgets them all, and a set half full still knows its
+// hashes and calls every other one new rather than loop or refuse one.
+TEST(StampedSetTest, ForgetsOnClearAndCallsEveryHashNewWhenFull)
+{
+    solver::StampedSet set(4);  // 16 slots, 8 taken at most
+    std::mt19937_64 random(20261214);
+    std::vector<std::uint64_t> hashes;
+    for (int i = 0; i < 8; ++i)
+        hashes.push_back(random());
+    for (int search = 0; search < 3; ++search) {
+        set.clear();
+        for (const std::uint64_t hash : hashes)
+            EXPECT_TRUE(set.insert(hash)) << "search " << search;
+        for (const std::uint64_t hash : hashes)
+            EXPECT_FALSE(set.insert(hash)) << "search " << search;
+        // Full: more hashes are all new, again and again.
+        const std::uint64_t more = random();
+        EXPECT_TRUE(set.insert(more));
+        EXPECT_TRUE(set.insert(more));
+        EXPECT_FALSE(set.insert(hashes.front()));
     }
 }
 

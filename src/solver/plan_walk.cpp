@@ -96,14 +96,13 @@ bool PlanWalk::explore(const Position& position)
 // plan's clearing can be made: the ways found at the least depth.
 void PlanWalk::waysTo(const Position& position, ValuePlan::Next next, std::vector<Way>& ways)
 {
-    struct Node {
-        Position position;
-        std::int32_t parent;
-        Step step;
-    };
-    std::vector<Node> nodes{Node{position, -1, Step{}}};
-    VisitedTable seen(20);
-    seen.seen(position.hash(), 0);
+    // The breadth-first nodes and their hashes are kept from call to call:
+    // allocating them anew cost more than the search itself.
+    std::vector<Reached>& nodes = reached_;
+    nodes.clear();
+    nodes.push_back(Reached{position, -1, Step{}});
+    reachedHashes_.clear();
+    reachedHashes_.insert(position.hash());
     std::size_t layerBegin = 0;
     StepList steps;
     for (int depth = 0; depth <= options_.reach && ways.empty(); ++depth) {
@@ -130,8 +129,8 @@ void PlanWalk::waysTo(const Position& position, ValuePlan::Next next, std::vecto
             for (const Step step : steps.swapOnly) {
                 Position after = nodes[i].position;
                 after.play(step);
-                if (!seen.seen(after.hash(), 0))
-                    nodes.push_back(Node{after, static_cast<std::int32_t>(i), step});
+                if (reachedHashes_.insert(after.hash()))
+                    nodes.push_back(Reached{after, static_cast<std::int32_t>(i), step});
             }
         }
         layerBegin = layerEnd;

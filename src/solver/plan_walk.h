@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "solver/position.h"
+#include "solver/stamped_set.h"
 #include "solver/value_plan.h"
 #include "solver/visited_table.h"
 
@@ -66,6 +67,13 @@ private:
         Position after;
     };
 
+    // A position the breadth-first search for a way has reached, and how.
+    struct Reached {
+        Position position;
+        std::int32_t parent;
+        Step step;
+    };
+
     bool explore(const Position& position);
     void waysTo(const Position& position, ValuePlan::Next next, std::vector<Way>& ways);
     void travelTo(const Position& position, ValuePlan::Next next, std::vector<Way>& ways) const;
@@ -76,6 +84,8 @@ private:
     Bounds bounds_;
     VisitedTable visited_;
     std::vector<Step> path_;
+    std::vector<Reached> reached_;
+    StampedSet reachedHashes_{16};
     std::uint64_t nodes_ = 0;
     int mostCleared_ = 0;
     bool stopped_ = false;
