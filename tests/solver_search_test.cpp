@@ -578,6 +578,20 @@ TEST(SolverSearchTest, WinOfTheWalksAlongsideIsTheAnswer)
     }
 }
 
+// However long the time limit, the walks alongside begin within moments:
+// with no depth-first rounds to try, a win the walk finds in moments comes
+// long before a tenth of a minute.
+TEST(SolverSearchTest, WalksAlongsideBeginWithinMomentsOfALongLimit)
+{
+    solver::SearchOptions options;
+    options.swapRounds.clear();
+    const Position start = afterLines(solutionScript(1), 70);
+    const solver::SearchResult result = solver::solve(start, SearchLimits{60s}, options);
+    ASSERT_EQ(result.verdict, Verdict::Win);
+    EXPECT_TRUE(playableByHand(start, result.steps));
+    EXPECT_LT(result.milliseconds, 6000);
+}
+
 // The 25th position the solver benchmark draws from seeded random clearing
 // play: the walks search it for many seconds without settling it.
 Position positionTheWalksDoNotSettle()

@@ -150,6 +150,9 @@ struct SearchOptions {
     // search settles at once are settled the same way every time, on one
     // thread.
     int alongsideFrom = 10;
+    // Nor later than this, however long the time limit: a hint given five
+    // seconds waits no longer for its walks than the benchmark's two.
+    std::chrono::milliseconds alongsideAtLatest{200};
 };
 
 struct SearchResult {
