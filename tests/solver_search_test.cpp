@@ -25,6 +25,7 @@
 #include "solver/plan_walk.h"
 #include "solver/random_play.h"
 #include "solver/search.h"
+#include "solver/stamped_set.h"
 #include "solver/value_memo.h"
 #include "support/hard_position.h"
 
@@ -388,6 +389,30 @@ TEST(ValueMemoTest, KeepsEveryAnswerThroughGrowthAndForgetsOnClear)
     }
 }
 
+// The set of the walk's breadth-first searches: each hash is new once per
+// search, a new search forgets them all, and a set half full still knows its
+// hashes and calls every other one new rather than loop or refuse one.
+TEST(StampedSetTest, ForgetsOnClearAndCallsEveryHashNewWhenFull)
+{
+    solver::StampedSet set(4);  // 16 slots, 8 taken at most
+    std::mt19937_64 random(20261214);
+    std::vector<std::uint64_t> hashes;
+    for (int i = 0; i < 8; ++i)
+        hashes.push_back(random());
+    for (int search = 0; search < 3; ++search) {
+        set.clear();
+        for (const std::uint64_t hash : hashes)
+            EXPECT_TRUE(set.insert(hash)) << "search " << search;
+        for (const std::uint64_t hash : hashes)
+            EXPECT_FALSE(set.insert(hash)) << "search " << search;
+        // Full: more hashes are all new, again and again.
+        const std::uint64_t more = random();
+        EXPECT_TRUE(set.insert(more));
+        EXPECT_TRUE(set.insert(more));
+        EXPECT_FALSE(set.insert(hashes.front()));
+    }
+}
+
 // Three of the benchmark's seeded positions whose values cannot finish: the
 // values check searching forwards takes millions of value sets to show it
 // for the fifth, read backwards it takes a few sets of tile 100's takes. The
@@ -401,6 +426,79 @@ TEST(SolverSearchTest, SeededPositionsWhoseValuesCannotFinishAreSettledAtOnce)
         const solver::SearchResult result = solver::solve(positions[index], limits);
         EXPECT_EQ(result.verdict, Verdict::None) << "position " << index;
         EXPECT_EQ(result.nodes, 0u) << "position " << index;
+    }
+}
+
+// The steps from the fresh board to position `index` of those seeded random
+// clearing play draws from `seed` (see solver::hopefulPositions).
+std::vector<Step> stepsToSeededPosition(std::uint32_t seed, int index)
+{
+    std::mt19937 random(seed);
+    std::vector<Step> steps;
+    for (int i = 0; i <= index; ++i)
+        steps = solver::hopefulClearingPlay(random, 10 + static_cast<int>(random() % 81));
+    return steps;
+}
+
+// Positions of the benchmark's seeded play whose wins carry tiles across the
+// board by several swap-only steps before a clearing.
+struct SeededWin {
+    const char* name;
+    int index;
+    std::uint64_t nodeLimit;
+};
+
+class SeededWinTest : public ::testing::TestWithParam<SeededWin> {};
+
+// Settled with a node limit, the same on any machine: the win plays by hand
+// and replays to victory after the game so far.
+TEST_P(SeededWinTest, WinReplaysToVictoryAfterTheGameSoFar)
+{
+    const SeededWin& seeded = GetParam();
+    const std::vector<Step> played = stepsToSeededPosition(20261213, seeded.index);
+    Position start = Position::fresh();
+    for (const Step step : played)
+        start.play(step);
+    ASSERT_EQ(start, solver::hopefulPositions(20261213, seeded.index + 1).back());
+    SearchLimits limits{60s};
+    limits.nodeLimit = seeded.nodeLimit;
+    const solver::SearchResult result = solver::solve(start, limits);
+    ASSERT_EQ(result.verdict, Verdict::Win);
+    EXPECT_TRUE(playableByHand(start, result.steps));
+    EXPECT_TRUE(replaysToVictory(scriptOf(played) + scriptOf(result.steps)));
+    EXPECT_GT(result.swapOnlySteps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Benchmark,
+                         SeededWinTest,
+                         ::testing::Values(
+                             // 23 tiles, tile 100 resting two more clearings: tiles travel up to
+                             // four cells to meet their partners. Once unsettled after minutes.
+                             SeededWin{"Position81", 81, 200000},
+                             SeededWin{"Position46", 46, 200000},
+                             SeededWin{"Position41", 41, 200000}),
+                         [](const ::testing::TestParamInfo<SeededWin>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The walk of the plan on position 81: without carrying tiles further than
+// its breadth-first reach it finds no win within two million positions;
+// carrying them, it does.
+TEST(PlanWalkTest, CarryingTilesIntoLineFindsTheWinBeyondReach)
+{
+    const Position start = solver::hopefulPositions(20261213, 82).back();
+    for (const int travel : {0, 12}) {
+        solver::ValuePlan plan;
+        plan.readBackwardsInside(200);
+        solver::PlanWalk::Options options;
+        options.travel = travel;
+        solver::PlanWalk walk(plan, options);
+        const bool found = walk.run(
+            start, solver::PlanWalk::Bounds{std::chrono::steady_clock::now() + 60s, nullptr, 2000000});
+        EXPECT_EQ(found, travel != 0) << "travel " << travel;
+        if (found) {
+            EXPECT_TRUE(playableByHand(start, walk.path()));
+        }
     }
 }
 
@@ -478,6 +576,20 @@ TEST(SolverSearchTest, WinOfTheWalksAlongsideIsTheAnswer)
             swapOnly += replayed.play(step) == solver::StepEffect::SwapOnly ? 1 : 0;
         EXPECT_EQ(result.swapOnlySteps, swapOnly) << "after " << k;
     }
+}
+
+// However long the time limit, the walks alongside begin within moments:
+// with no depth-first rounds to try, a win the walk finds in moments comes
+// long before a tenth of a minute.
+TEST(SolverSearchTest, WalksAlongsideBeginWithinMomentsOfALongLimit)
+{
+    solver::SearchOptions options;
+    options.swapRounds.clear();
+    const Position start = afterLines(solutionScript(1), 70);
+    const solver::SearchResult result = solver::solve(start, SearchLimits{60s}, options);
+    ASSERT_EQ(result.verdict, Verdict::Win);
+    EXPECT_TRUE(playableByHand(start, result.steps));
+    EXPECT_LT(result.milliseconds, 6000);
 }
 
 // The 25th position the solver benchmark draws from seeded random clearing

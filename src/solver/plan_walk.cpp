@@ -4,6 +4,7 @@
 
 #include "solver/legal_steps.h"
 #include "solver/search.h"
+#include "solver/tile_travel.h"
 
 namespace kalvenor::solver {
 
@@ -95,14 +96,13 @@ bool PlanWalk::explore(const Position& position)
 // plan's clearing can be made: the ways found at the least depth.
 void PlanWalk::waysTo(const Position& position, ValuePlan::Next next, std::vector<Way>& ways)
 {
-    struct Node {
-        Position position;
-        std::int32_t parent;
-        Step step;
-    };
-    std::vector<Node> nodes{Node{position, -1, Step{}}};
-    VisitedTable seen(20);
-    seen.seen(position.hash(), 0);
+    // The breadth-first nodes and their hashes are kept from call to call:
+    // allocating them anew cost more than the search itself.
+    std::vector<Reached>& nodes = reached_;
+    nodes.clear();
+    nodes.push_back(Reached{position, -1, Step{}});
+    reachedHashes_.clear();
+    reachedHashes_.insert(position.hash());
     std::size_t layerBegin = 0;
     StepList steps;
     for (int depth = 0; depth <= options_.reach && ways.empty(); ++depth) {
@@ -129,12 +129,53 @@ void PlanWalk::waysTo(const Position& position, ValuePlan::Next next, std::vecto
             for (const Step step : steps.swapOnly) {
                 Position after = nodes[i].position;
                 after.play(step);
-                if (!seen.seen(after.hash(), 0))
-                    nodes.push_back(Node{after, static_cast<std::int32_t>(i), step});
+                if (reachedHashes_.insert(after.hash()))
+                    nodes.push_back(Reached{after, static_cast<std::int32_t>(i), step});
             }
         }
         layerBegin = layerEnd;
     }
+    if (ways.empty())
+        travelTo(position, next, ways);
+}
+
+// No way within reach: one of the two tiles travels across the board into
+// line with the other, the shortest routes first.
+void PlanWalk::travelTo(const Position& position, ValuePlan::Next next, std::vector<Way>& ways) const
+{
+    if (options_.travel == 0)
+        return;
+    const auto tryRoute = [&](int mover, int partner) {
+        const std::optional<std::vector<Step>> route =
+            travelIntoLine(position, mover, partner, options_.travel);
+        if (!route)
+            return;
+        Way way{*route, position};
+        for (const Step step : way.steps)
+            way.after.play(step);
+        Step clearing;
+        if (!clearingStep(way.after, next, clearing))
+            return;
+        way.after.play(clearing);
+        way.steps.push_back(clearing);
+        ways.push_back(std::move(way));
+    };
+    if (next.byHundred) {
+        tryRoute(next.value, kHundred);
+    } else {
+        position.forEachLive([&](int a) {
+            const int b = next.value > a ? next.value - a : next.value + kHundred - a;
+            if (a == kHundred || a == next.value || b <= a || b >= kHundred || b == next.value ||
+                !position.live(b))
+                return;
+            tryRoute(a, b);
+            tryRoute(b, a);
+        });
+    }
+    std::stable_sort(
+        ways.begin(), ways.end(), [](const Way& x, const Way& y) { return x.steps.size() < y.steps.size(); });
+    if (ways.size() > options_.ways)
+        ways.resize(options_.ways);
 }
 
 }  // namespace kalvenor::solver

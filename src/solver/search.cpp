@@ -538,8 +538,8 @@ private:
 namespace {
 
 // The plan's walks one after the other from alongsideFrom per cent of the
-// time limit on, each for an equal part of the rest, till one wins (then
-// `won` is set) or `stop` is.
+// time limit (alongsideAtLatest at the latest) on, each for an equal part of
+// the rest, till one wins (then `won` is set) or `stop` is.
 void walkInTurn(const Position& start,
                 const SearchLimits& limits,
                 const SearchOptions& options,
@@ -550,7 +550,8 @@ void walkInTurn(const Position& start,
 {
     // Most starts are settled by the search alone within moments: the walks
     // wait that long, so that those are settled the same way every time.
-    const Clock::time_point from = began + limits.timeLimit * options.alongsideFrom / 100;
+    const Clock::time_point from = began +
+        std::min<Clock::duration>(limits.timeLimit * options.alongsideFrom / 100, options.alongsideAtLatest);
     while (Clock::now() < from && !stop.load(std::memory_order_relaxed))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const int count = static_cast<int>(options.walksAlongside.size());

@@ -27,7 +27,10 @@
 // Walks of the plan of values (see PlanWalk) run on a second thread beside
 // it; without one (or with a node limit), they have their turn part of the
 // way through the time, when nothing is settled yet, and the attempts go on
-// where they stopped after them.
+// where they stopped after them. A walk brings the plan's next clearing into
+// line by a few swap-only steps found breadth first, or by carrying one of
+// its tiles across the board cell by cell: most wins the depth-first attempts
+// do not find in time need tiles moved that far.
 
 #include <atomic>
 #include <chrono>
@@ -147,6 +150,9 @@ struct SearchOptions {
     // search settles at once are settled the same way every time, on one
     // thread.
     int alongsideFrom = 10;
+    // Nor later than this, however long the time limit: a hint given five
+    // seconds waits no longer for its walks than the benchmark's two.
+    std::chrono::milliseconds alongsideAtLatest{200};
 };
 
 struct SearchResult {
