@@ -307,7 +307,8 @@ TEST(ClipData, EveryClipHasItsOwnBytes)
 class QuietModeTest : public ::testing::TestWithParam<ClipFigures> {
 protected:
     Clip clip() const { return GetParam().clip; }
-    void setQuiet(bool quiet) { tk.setMenuChecked(MenuId::QuietMode, quiet); }
+    void setQuiet(bool quiet) { quiet_ = quiet; }
+    void effect() { playEffect(tk, clip(), quiet_); }
     bool playedOnly(std::size_t count) const
     {
         if (tk.sounds().size() != count)
@@ -319,37 +320,38 @@ protected:
     }
 
     testing::FakeToolkit tk;
+    bool quiet_ = false;
 };
 
 TEST_P(QuietModeTest, EffectPlaysTheClipWhenNotQuiet)
 {
     setQuiet(false);
-    playEffect(tk, clip());
+    effect();
     EXPECT_TRUE(playedOnly(1));
 }
 
 TEST_P(QuietModeTest, EffectIsSilentInQuietMode)
 {
     setQuiet(true);
-    playEffect(tk, clip());
+    effect();
     EXPECT_TRUE(tk.sounds().empty());
 }
 
-TEST_P(QuietModeTest, EffectReadsTheCheckMarkOnEveryCall)
+TEST_P(QuietModeTest, EffectFollowsQuietModeOnEveryCall)
 {
     setQuiet(true);
-    playEffect(tk, clip());
+    effect();
     setQuiet(false);
-    playEffect(tk, clip());
+    effect();
     setQuiet(true);
-    playEffect(tk, clip());
+    effect();
     EXPECT_TRUE(playedOnly(1));
 }
 
 TEST_P(QuietModeTest, RepeatedEffectsEachPlay)
 {
-    playEffect(tk, clip());
-    playEffect(tk, clip());
+    effect();
+    effect();
     EXPECT_TRUE(playedOnly(2));
 }
 

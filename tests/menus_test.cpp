@@ -132,7 +132,7 @@ TEST(MenuStatesTest, StartWithSettlementGrayedAndNoCheckMarks)
     tk.setMenuChecked(MenuId::KeepOnTop, true);
     tk.setMenuDisabled(MenuId::Settle, false);
 
-    initMenuStates(tk);
+    initMenuStates(tk, MenuChecks{});
 
     EXPECT_TRUE(tk.menuDisabled(MenuId::Settle));
     EXPECT_FALSE(tk.menuChecked(MenuId::QuietMode));
@@ -181,26 +181,49 @@ TEST(PopupTest, PicksNothingWhenDismissed)
 TEST(ToggleTest, QuietModeFlipsOnlyItsCheckMark)
 {
     FakeToolkit tk;
-    initMenuStates(tk);
-    toggleQuietMode(tk);
+    MenuChecks checks;
+    initMenuStates(tk, checks);
+    toggleQuietMode(tk, checks);
+    EXPECT_TRUE(checks.quietMode);
     EXPECT_TRUE(tk.menuChecked(MenuId::QuietMode));
+    EXPECT_FALSE(checks.keepOnTop);
     EXPECT_FALSE(tk.menuChecked(MenuId::KeepOnTop));
     EXPECT_FALSE(tk.alwaysOnTop(tk.mainWindow()));
-    toggleQuietMode(tk);
+    toggleQuietMode(tk, checks);
+    EXPECT_FALSE(checks.quietMode);
     EXPECT_FALSE(tk.menuChecked(MenuId::QuietMode));
 }
 
 TEST(ToggleTest, KeepOnTopTwiceReturnsToNormalStacking)
 {
     FakeToolkit tk;
-    initMenuStates(tk);
-    toggleKeepOnTop(tk);
+    MenuChecks checks;
+    initMenuStates(tk, checks);
+    toggleKeepOnTop(tk, checks);
+    EXPECT_TRUE(checks.keepOnTop);
     EXPECT_TRUE(tk.menuChecked(MenuId::KeepOnTop));
     EXPECT_TRUE(tk.alwaysOnTop(tk.mainWindow()));
-    toggleKeepOnTop(tk);
+    toggleKeepOnTop(tk, checks);
+    EXPECT_FALSE(checks.keepOnTop);
     EXPECT_FALSE(tk.menuChecked(MenuId::KeepOnTop));
     EXPECT_FALSE(tk.alwaysOnTop(tk.mainWindow()));
     EXPECT_FALSE(tk.menuChecked(MenuId::QuietMode));
+}
+
+// The game keeps quiet mode itself: a check mark set behind its back (as a
+// toolkit might on its own) neither silences nor wakes the sounds.
+TEST(ToggleTest, QuietModeIsTheGamesOwnNotTheCheckMarks)
+{
+    FakeToolkit tk;
+    Application app(tk);
+    tk.setMenuChecked(MenuId::QuietMode, true);
+    app.playUnlessQuiet(Clip::Click);
+    EXPECT_EQ(tk.sounds().size(), 1u);
+    app.runMenuCommand(MenuId::QuietMode);
+    tk.setMenuChecked(MenuId::QuietMode, false);
+    app.playUnlessQuiet(Clip::Click);
+    EXPECT_EQ(tk.sounds().size(), 1u);
+    EXPECT_TRUE(app.checks().quietMode);
 }
 
 // ---------------------------------------------------------------- rules and about
@@ -318,10 +341,10 @@ TEST_P(TrayEventTest, ActsOnItsAction)
     const TrayCase& c = GetParam();
     TrayToolkit tk;
     Application app(tk);
-    initMenuStates(tk);
+    initMenuStates(tk, app.checks());
     tk.setVisible(tk.mainWindow(), c.startVisible);
     if (c.keepOnTop)
-        toggleKeepOnTop(tk);
+        app.runMenuCommand(MenuId::KeepOnTop);
     tk.onTopCalls.clear();
 
     for (const TrayAction action : c.actions)

@@ -748,7 +748,7 @@ TEST_F(ReentrancyTest, TenThousandClicksOnTheSelectedTileKeepOneBoxAndFlatMemory
     constexpr int kClicks = 10'000;
     constexpr int kWarmUp = 1'000;
     constexpr long long kMostGrowthKb = 256;
-    tk.setMenuChecked(MenuId::QuietMode, true);
+    app.runMenuCommand(MenuId::QuietMode);
     click(1);
     long long afterWarmUpKb = 0;
     long long afterSoakKb = 0;

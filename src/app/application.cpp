@@ -29,7 +29,7 @@ Application::~Application()
 
 void Application::start()
 {
-    initMenuStates(tk_);
+    initMenuStates(tk_, checks_);
     setUpMainWindow(game_);
 }
 
@@ -45,8 +45,8 @@ void Application::runMenuCommand(MenuId item)
     case MenuId::Rules: showRules(tk_); break;
     case MenuId::About: showAbout(tk_); break;
     case MenuId::ReleasePage: openReleasePage(tk_); break;
-    case MenuId::QuietMode: toggleQuietMode(tk_); break;
-    case MenuId::KeepOnTop: toggleKeepOnTop(tk_); break;
+    case MenuId::QuietMode: toggleQuietMode(tk_, checks_); break;
+    case MenuId::KeepOnTop: toggleKeepOnTop(tk_, checks_); break;
     case MenuId::MyStepsHelp: showMyStepsHelp(tk_); break;
     case MenuId::Exit: exitGame(tk_); break;
     case MenuId::Hint: assist_.hint(); break;
@@ -76,7 +76,7 @@ void Application::onTrayEvent(TrayAction action)
         const bool nowVisible = !tk_.visible(window);
         tk_.setVisible(window, nowVisible);
         // Lift a shown window above the others without leaving it on top.
-        if (nowVisible && !tk_.alwaysOnTop(window)) {
+        if (nowVisible && !checks_.keepOnTop) {
             tk_.setAlwaysOnTop(window, true);
             tk_.setAlwaysOnTop(window, false);
         }
@@ -131,7 +131,7 @@ void Application::buttonClicked(ButtonId button)
 
 void Application::playUnlessQuiet(Clip clip)
 {
-    playEffect(tk_, clip);
+    playEffect(tk_, clip, checks_.quietMode);
 }
 
 void Application::playEvenWhenQuiet(Clip clip)

@@ -10,6 +10,7 @@
 #include "demo/solver_assist.h"
 #include "engine/game.h"
 #include "platform/toolkit.h"
+#include "ui/menus.h"
 #include "ui/tile_effects.h"
 
 namespace kalvenor {
@@ -28,6 +29,8 @@ public:
     SolverAssist& assist() { return assist_; }
     // The popup menu's entries, with the recorded solutions in their place.
     const std::vector<MenuEntry>& menu() const { return menu_; }
+    // Quiet mode and keep-on-top, as the player last set them.
+    const MenuChecks& checks() const { return checks_; }
 
     // Runs the handler of a menu item (what picking it in the popup does).
     void runMenuCommand(MenuId item);
@@ -63,6 +66,7 @@ private:
     DemoPlayer player_;
     SolverAssist assist_;
     const std::vector<MenuEntry> menu_;
+    MenuChecks checks_;
 };
 
 }  // namespace kalvenor

@@ -24,6 +24,7 @@ public:
     virtual BorderStyle border(Ref tile) const = 0;
     // The colour a tile's caption is drawn in (bold magenta as designed).
     virtual Colour captionColour(Ref tile) const = 0;
+    virtual bool menuChecked(MenuId item) const = 0;
     virtual bool menuDisabled(MenuId item) const = 0;
 };
 

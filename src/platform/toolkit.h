@@ -224,7 +224,6 @@ public:
     // waits, and returns the item picked: MenuId{} when dismissed or when a
     // separator or disabled item was picked.
     virtual MenuId popupMenu(const std::vector<MenuEntry>& entries, Point at) = 0;
-    virtual bool menuChecked(MenuId item) const = 0;
     virtual void setMenuChecked(MenuId item, bool checked) = 0;
     virtual void setMenuDisabled(MenuId item, bool disabled) = 0;
     // Adds the main window's notification-area icon (with the window's own
@@ -242,7 +241,9 @@ public:
     virtual bool quitRequested() const = 0;
     // One slice of a wait, in one call: the clock is read, `ms` slept and the
     // pending events handled. Says when the slice began and whether the
-    // program is now winding down.
+    // program is now winding down. The window toolkits answer it with their
+    // own calls directly; this default makes the four virtual calls, so a
+    // toolkit that hooks processEvents (the in-memory one in tests) is heard.
     struct WaitSlice {
         std::int64_t startedAt = 0;
         bool quitRequested = false;

@@ -14,9 +14,10 @@ MenuEntry separator(int level)
     return {MenuId::Separator, level, "-"};
 }
 
-void flipChecked(Toolkit& tk, MenuId item)
+void showChecks(Toolkit& tk, const MenuChecks& checks)
 {
-    tk.setMenuChecked(item, !tk.menuChecked(item));
+    tk.setMenuChecked(MenuId::QuietMode, checks.quietMode);
+    tk.setMenuChecked(MenuId::KeepOnTop, checks.keepOnTop);
 }
 
 }  // namespace
@@ -53,13 +54,11 @@ std::vector<MenuEntry> menuTree(std::span<const MenuEntry> solutionEntries)
     return tree;
 }
 
-void initMenuStates(Toolkit& tk)
+void initMenuStates(Toolkit& tk, const MenuChecks& checks)
 {
-    // No game runs yet, so there is nothing to settle; the two check marks are
-    // never saved and start clear.
+    // No game runs yet, so there is nothing to settle.
     tk.setMenuDisabled(MenuId::Settle, true);
-    tk.setMenuChecked(MenuId::QuietMode, false);
-    tk.setMenuChecked(MenuId::KeepOnTop, false);
+    showChecks(tk, checks);
 }
 
 MenuId trackPopupMenu(Toolkit& tk, const std::vector<MenuEntry>& tree)
@@ -68,17 +67,19 @@ MenuId trackPopupMenu(Toolkit& tk, const std::vector<MenuEntry>& tree)
     return tk.popupMenu(tree, {cursor.x + kPopupOffset, cursor.y + kPopupOffset});
 }
 
-void toggleQuietMode(Toolkit& tk)
+void toggleQuietMode(Toolkit& tk, MenuChecks& checks)
 {
-    flipChecked(tk, MenuId::QuietMode);
+    checks.quietMode = !checks.quietMode;
+    showChecks(tk, checks);
 }
 
-void toggleKeepOnTop(Toolkit& tk)
+void toggleKeepOnTop(Toolkit& tk, MenuChecks& checks)
 {
-    flipChecked(tk, MenuId::KeepOnTop);
+    checks.keepOnTop = !checks.keepOnTop;
+    showChecks(tk, checks);
     const Ref window = tk.mainWindow();
     if (tk.exists(window))
-        tk.setAlwaysOnTop(window, tk.menuChecked(MenuId::KeepOnTop));
+        tk.setAlwaysOnTop(window, checks.keepOnTop);
 }
 
 void showRules(Toolkit& tk)

@@ -1,22 +1,12 @@
 #include "ui/sounds.h"
 
 #include "ui/clip_data.h"
-#include "ui/menu_items.h"
 
 namespace kalvenor {
 
-namespace {
-
-bool quietModeOn(const Toolkit& tk)
+void playEffect(Toolkit& tk, Clip clip, bool quietMode)
 {
-    return tk.menuChecked(MenuId::QuietMode);
-}
-
-}  // namespace
-
-void playEffect(Toolkit& tk, Clip clip)
-{
-    if (quietModeOn(tk))
+    if (quietMode)
         return;
     playClipEvenWhenQuiet(tk, clip);
 }

@@ -1,17 +1,16 @@
 #pragma once
 
-// The one gate every game sound passes: silent while "安静模式" is checked.
+// The one gate every game sound passes: silent in quiet mode ("安静模式").
 
 #include "engine/clip.h"
 #include "platform/toolkit.h"
 
 namespace kalvenor {
 
-// Starts `clip` once without waiting, unless the quiet-mode item is checked.
-// The check mark is read anew on every call.
-void playEffect(Toolkit& tk, Clip clip);
+// Starts `clip` once without waiting, unless `quietMode` is on.
+void playEffect(Toolkit& tk, Clip clip, bool quietMode);
 
-// Starts `clip` once without waiting, whatever the quiet-mode item says. A
+// Starts `clip` once without waiting, whatever quiet mode says. A
 // demonstration's winning pair sounds the finale this way.
 void playClipEvenWhenQuiet(Toolkit& tk, Clip clip);
 

@@ -301,7 +301,7 @@ void MainWindowTest::selectedTileClickedTenThousandTimesKeepsOneBox()
     constexpr int kClicks = 10'000;
     constexpr int kWarmUp = 1'000;
     constexpr long long kMostGrowthKb = 2048;
-    tk().setMenuChecked(MenuId::QuietMode, true);
+    session_->app.runMenuCommand(MenuId::QuietMode);
     const auto openBoxes = [] {
         QList<QMessageBox*> boxes;
         for (QWidget* w : QApplication::topLevelWidgets())
