@@ -179,6 +179,42 @@ TEST_F(BoardTest, TileExistsIsFalseForTheNullRef)
     EXPECT_TRUE(tileExists(game, tile(1)));
 }
 
+// The links from values to tiles and back, whatever numbers the toolkit gives
+// its controls: a value names one tile and a tile one value, and a ref of
+// another window with the same control number names nothing.
+TEST(TileRefsTest, LinksEachValueWithOneTileBothWays)
+{
+    TileRefs refs;
+    refs.link(7, Ref{2, 900});
+    refs.link(8, Ref{2, 5});
+    refs.link(100, Ref{3, 5});
+    EXPECT_EQ(refs.value(Ref{2, 900}), 7);
+    EXPECT_EQ(refs.value(Ref{2, 5}), 8);
+    EXPECT_EQ(refs.value(Ref{3, 5}), 100);
+    EXPECT_EQ(refs.value(Ref{1, 5}), 0);
+    EXPECT_EQ(refs.value(Ref{}), 0);
+    EXPECT_EQ(refs.tile(8), (Ref{2, 5}));
+
+    refs.link(8, Ref{2, 6});  // the value moves to another tile
+    EXPECT_EQ(refs.value(Ref{2, 5}), 0);
+    EXPECT_EQ(refs.value(Ref{2, 6}), 8);
+    refs.link(9, Ref{2, 6});  // and that tile to another value
+    EXPECT_TRUE(refs.tile(8).isNull());
+    EXPECT_EQ(refs.value(Ref{2, 6}), 9);
+
+    for (const int bad : {0, -1, 101})
+        refs.link(bad, Ref{2, 77});
+    refs.link(5, Ref{});
+    EXPECT_EQ(refs.value(Ref{2, 77}), 0);
+    EXPECT_TRUE(refs.tile(5).isNull());
+    EXPECT_TRUE(refs.tile(0).isNull());
+    EXPECT_TRUE(refs.tile(101).isNull());
+
+    refs.clear();
+    EXPECT_EQ(refs.value(Ref{2, 900}), 0);
+    EXPECT_TRUE(refs.tile(7).isNull());
+}
+
 // ---- The row-and-column test -------------------------------------------------
 
 struct LineCase {

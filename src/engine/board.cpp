@@ -1,7 +1,6 @@
 #include "engine/board.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 
 namespace kalvenor {
@@ -59,10 +58,10 @@ void buildBoard(Game& game)
         return;
     int x = 0;
     int y = 0;
-    game.tiles.fill(TileRef{});
+    game.tiles.clear();
     for (int k = 1; k <= kTileCount; ++k) {
         const TileRef tile = makeTile(tk, k, x, y);
-        game.tiles[static_cast<std::size_t>(k)] = tile;
+        game.tiles.link(k, tile);
         // The next place is measured from the tile itself (it is square).
         const Rect placed = tk.geometry(tile);
         x = placed.left + placed.height;
@@ -88,36 +87,16 @@ TileRef findTileByValue(const Game& game, int value)
 {
     if (!game.position.live(value))
         return TileRef{};
-    const TileRef tile = game.tiles[static_cast<std::size_t>(value)];
+    const TileRef tile = game.tiles.tile(value);
     // The window may be gone with its tiles while the program winds down.
     return tileExists(game, tile) ? tile : TileRef{};
 }
-
-namespace {
-
-// The value whose tile `tile` is, 0 for none. The tiles are copied one after
-// another, so a toolkit that numbers its controls in turn gives tile k the
-// k-th number from tile 1's: tried first, then every value.
-int valueOfTile(const Game& game, TileRef tile)
-{
-    const TileRef first = game.tiles[1];
-    const std::int64_t guess = std::int64_t{tile.control} - first.control + 1;
-    if (guess >= 1 && guess <= kTileCount && game.tiles[static_cast<std::size_t>(guess)] == tile)
-        return static_cast<int>(guess);
-    for (int value = 1; value <= kTileCount; ++value) {
-        if (game.tiles[static_cast<std::size_t>(value)] == tile)
-            return value;
-    }
-    return 0;
-}
-
-}  // namespace
 
 int valueOf(const Game& game, TileRef tile)
 {
     if (tile.isNull())
         return 0;
-    const int value = valueOfTile(game, tile);
+    const int value = game.tiles.value(tile);
     return value != 0 && game.position.live(value) ? value : 0;
 }
 

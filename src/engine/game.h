@@ -3,11 +3,11 @@
 // The game's process-wide state, gathered in one object that every handler
 // receives. One instance lives as long as the program (or a test).
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "engine/clip.h"
+#include "engine/tile_refs.h"
 #include "platform/ref.h"
 #include "platform/toolkit.h"
 #include "rules/position.h"
@@ -82,7 +82,7 @@ struct Game {
     EngineWindow& window;
     // The board as the rules see it, and the tile that draws each live value.
     rules::Position position = rules::Position::empty();
-    std::array<TileRef, rules::kHundred + 1> tiles{};
+    TileRefs tiles;
     EngineState engine;
     GameStats stats;
     // How many games have been settled (their report shown).

@@ -92,7 +92,7 @@ std::optional<std::string> brokenBoardValues(const Game& game, const Inspectable
         shown[static_cast<std::size_t>(value)] = true;
         if (!game.position.live(value))
             return "tile " + number(value) + " stands on the window but not on the board";
-        if (game.tiles[static_cast<std::size_t>(value)] != tile)
+        if (game.tiles.tile(value) != tile)
             return "the board names another tile for " + number(value);
     }
     for (int value = 1; value <= kTileCount; ++value) {
