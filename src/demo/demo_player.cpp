@@ -45,16 +45,6 @@ bool skipLine(const DemoRun& run, const StepLine& line, DemoObserver::Skip why)
     return run.game.tk.messageBox(promptText(line, reason), MessageButtons::YesNo) != MessageAnswer::No;
 }
 
-// One designated click. The first click of a line can already have cleared the
-// second tile (when a pending selection made it complete a pair); a tile that
-// is gone is not clicked.
-ClickOutcome clickTile(Game& game, TileRef tile)
-{
-    if (!tileExists(game, tile))
-        return {};
-    return onDemonstrationClick(game, tile);
-}
-
 // The final pair has settled the game; a new game has overtaken the move.
 bool endsDemonstration(ClickOutcome outcome)
 {
@@ -102,10 +92,12 @@ LinesResult playLines(const DemoRun& run, StepScriptReader lines)
             continue;
         }
 
-        const ClickOutcome firstClick = clickTile(game, first);
+        const ClickOutcome firstClick = onDemonstrationClick(game, first);
+        // The first click can already have cleared the second tile (when a
+        // pending selection made it complete a pair): that click is dropped.
         ClickOutcome secondClick;
         if (!endsDemonstration(firstClick) && !game.tk.quitRequested())
-            secondClick = clickTile(game, second);
+            secondClick = onDemonstrationClick(game, second);
         if (run.observer)
             run.observer->linePlayed(line, firstClick, secondClick);
 

@@ -642,6 +642,15 @@ void QtToolkit::processEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+Toolkit::WaitSlice QtToolkit::waitSlice(int ms)
+{
+    // This toolkit's own clock, sleep and pump, called directly.
+    const std::int64_t startedAt = QtToolkit::uptimeMs();
+    QtToolkit::sleepMs(ms);
+    QtToolkit::processEvents();
+    return {startedAt, quit_};
+}
+
 // ---- Random numbers -------------------------------------------------------------------
 
 void QtToolkit::reseedRandom()

@@ -122,6 +122,7 @@ public:
     void sleepMs(int ms) override;
     void processEvents() override;
     bool quitRequested() const override { return quit_; }
+    WaitSlice waitSlice(int ms) override;
 
     void reseedRandom() override;
     int randomInt(int lo, int hi) override;

@@ -885,6 +885,15 @@ void Win32Toolkit::processEvents()
     }
 }
 
+Toolkit::WaitSlice Win32Toolkit::waitSlice(int ms)
+{
+    // This toolkit's own clock, sleep and pump, called directly.
+    const std::int64_t startedAt = Win32Toolkit::uptimeMs();
+    Win32Toolkit::sleepMs(ms);
+    Win32Toolkit::processEvents();
+    return {startedAt, quit_};
+}
+
 void Win32Toolkit::runUntilQuit()
 {
     while (!quit_) {

@@ -109,6 +109,7 @@ public:
     void sleepMs(int ms) override;
     void processEvents() override;
     bool quitRequested() const override { return quit_; }
+    WaitSlice waitSlice(int ms) override;
 
     void reseedRandom() override { random_.reseed(uptimeMs()); }
     int randomInt(int lo, int hi) override { return random_.between(lo, hi); }
