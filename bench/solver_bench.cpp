@@ -6,12 +6,15 @@
 //
 //   build/dev/bench/solver_bench
 //   build/dev/bench/solver_bench --benchmark_filter=RandomClearingPlay
+//   KALVENOR_WANDERING_SEED=2 build/dev/bench/solver_bench --benchmark_filter=RandomClearingPlay/play:1
 //   build/dev/bench/solver_bench --benchmark_filter=HintClickToGreen
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -36,10 +39,6 @@ constexpr std::chrono::milliseconds kBudget = 2s;
 constexpr int kRandomPositions = 100;
 constexpr std::uint32_t kRandomSeed = 20261213;
 constexpr std::uint32_t kWanderingSeed = 20261214;
-// The wandering play: a swap-only step one time in this many, and from 10
-// up to this many steps.
-constexpr unsigned kSwapOnlyOneIn = 8;
-constexpr int kWanderingMostSteps = 90;
 
 void reportResult(benchmark::State& state, const solver::SearchResult& result)
 {
@@ -102,38 +101,21 @@ std::vector<Position> randomPositions()
     return solver::hopefulPositions(kRandomSeed, kRandomPositions);
 }
 
-// Any step, chosen uniformly among the clearing steps, or now and then
-// among the swap-only steps, from the fresh board to a random depth: it
-// walks into positions that cannot be won too, and those the clearing play
-// above never reaches.
-std::vector<Position> wanderingPositions(std::uint32_t seed, int count)
+// The wandering play's seed: kWanderingSeed, or KALVENOR_WANDERING_SEED
+// when set to a number, to measure the play from other seeds.
+std::uint32_t wanderingSeed()
 {
-    std::mt19937 random(seed);
-    std::vector<Position> positions;
-    solver::StepList steps;
-    while (static_cast<int>(positions.size()) < count) {
-        const int depth = 10 + static_cast<int>(random() % (kWanderingMostSteps - 9));
-        Position position = Position::fresh();
-        for (int i = 0; i < depth; ++i) {
-            solver::legalSteps(position, steps);
-            const bool swapOnly = !steps.swapOnly.empty() && random() % kSwapOnlyOneIn == 0;
-            const std::vector<Step>& pool = swapOnly ? steps.swapOnly : steps.clearing;
-            if (pool.empty())
-                break;
-            const Step step = pool[random() % pool.size()];
-            Position next = position;
-            if (next.play(step) == solver::StepEffect::Final)
-                break;  // a won game is no position to search
-            position = next;
-        }
-        positions.push_back(position);
-    }
-    return positions;
+    const char* chosen = std::getenv("KALVENOR_WANDERING_SEED");
+    if (chosen == nullptr || *chosen == '\0')
+        return kWanderingSeed;
+    char* end = nullptr;
+    const unsigned long seed = std::strtoul(chosen, &end, 10);
+    return *end == '\0' ? static_cast<std::uint32_t>(seed) : kWanderingSeed;
 }
 
 std::vector<Position> positionsOf(std::int64_t play)
 {
-    return play == 0 ? randomPositions() : wanderingPositions(kWanderingSeed, kRandomPositions);
+    return play == 0 ? randomPositions() : solver::wanderingPositions(wanderingSeed(), kRandomPositions);
 }
 
 double median(std::vector<double> values)
@@ -155,19 +137,26 @@ void RandomClearingPlay(benchmark::State& state)
     int nones = 0;
     std::vector<double> milliseconds;
     std::vector<double> cpuMilliseconds;
+    std::string undecided;
     for (auto _ : state) {
         wins = nones = 0;
         milliseconds.clear();
         cpuMilliseconds.clear();
-        for (const Position& position : positions) {
+        undecided.clear();
+        for (std::size_t i = 0; i < positions.size(); ++i) {
             const std::clock_t cpuBegan = std::clock();
-            const solver::SearchResult result = solver::solve(position, solver::SearchLimits{kBudget});
+            const solver::SearchResult result = solver::solve(positions[i], solver::SearchLimits{kBudget});
             cpuMilliseconds.push_back(1000.0 * static_cast<double>(std::clock() - cpuBegan) / CLOCKS_PER_SEC);
             wins += result.verdict == Verdict::Win ? 1 : 0;
             nones += result.verdict == Verdict::None ? 1 : 0;
+            if (result.verdict == Verdict::Unknown)
+                undecided += " #" + std::to_string(i);
             milliseconds.push_back(static_cast<double>(result.milliseconds));
         }
     }
+    // The seed, and the positions left undecided by their index in the play.
+    state.SetLabel("seed " + std::to_string(state.range(0) == 0 ? kRandomSeed : wanderingSeed()) +
+                   (undecided.empty() ? "" : "; undecided" + undecided));
     // The time limit is wall time: on a loaded machine a search gets less
     // of the processor, so the processor time is reported too.
     state.counters["medianCpuMs"] = median(cpuMilliseconds);

@@ -502,6 +502,50 @@ TEST(PlanWalkTest, CarryingTilesIntoLineFindsTheWinBeyondReach)
     }
 }
 
+// Position 18 of the wandering play from seed 6: 22 tiles, tile 100 resting
+// one more clearing. Once left undecided after ten seconds: the one walk
+// beside the search saw all it could within moments and found no win, and
+// the depth-first attempts find none in time.
+Position wanderedPosition()
+{
+    return solver::wanderingPositions(6, 19).back();
+}
+
+// The walks alone, no depth-first round to try: one walk run to its end
+// with the first tie-break finds nothing, while walks starting over with
+// other tie-breaks and reaches find the win within moments.
+TEST(SolverSearchTest, WalksStartingOverFindTheWinOneWalkMisses)
+{
+    const Position start = wanderedPosition();
+    for (const bool startingOver : {false, true}) {
+        solver::SearchOptions options;
+        options.swapRounds.clear();
+        options.alongsideFrom = 0;
+        if (!startingOver) {
+            options.walkRestartNodes = 0;
+            options.walkReaches = {3};
+        }
+        const solver::SearchResult result = solver::solve(start, SearchLimits{10s}, options);
+        EXPECT_LT(result.milliseconds, 2000) << "starting over " << startingOver;
+        if (!startingOver) {
+            EXPECT_EQ(result.verdict, Verdict::Unknown);
+            continue;
+        }
+        ASSERT_EQ(result.verdict, Verdict::Win);
+        EXPECT_TRUE(playableByHand(start, result.steps));
+        EXPECT_GT(result.swapOnlySteps, 0);
+    }
+}
+
+// The whole search settles it within the game's two seconds.
+TEST(SolverSearchTest, WanderedPositionIsWonWithinTheTimeLimit)
+{
+    const Position start = wanderedPosition();
+    const solver::SearchResult result = solver::solve(start, SearchLimits{2s});
+    ASSERT_EQ(result.verdict, Verdict::Win);
+    EXPECT_TRUE(playableByHand(start, result.steps));
+}
+
 TEST(SolverSearchTest, TimeLimitAnswersUnknown)
 {
     const auto began = std::chrono::steady_clock::now();

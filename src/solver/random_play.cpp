@@ -7,6 +7,11 @@ namespace kalvenor::solver {
 
 namespace {
 
+// The wandering play: a swap-only step one time in this many, and from 10
+// up to this many steps.
+constexpr unsigned kSwapOnlyOneIn = 8;
+constexpr int kWanderingMostSteps = 90;
+
 std::vector<Step> hopefulSteps(const Position& position, StepList& steps)
 {
     legalSteps(position, steps);
@@ -46,6 +51,31 @@ std::vector<Position> hopefulPositions(std::uint32_t seed, int count)
         Position position = Position::fresh();
         for (const Step step : hopefulClearingPlay(random, length))
             position.play(step);
+        positions.push_back(position);
+    }
+    return positions;
+}
+
+std::vector<Position> wanderingPositions(std::uint32_t seed, int count)
+{
+    std::mt19937 random(seed);
+    std::vector<Position> positions;
+    StepList steps;
+    while (static_cast<int>(positions.size()) < count) {
+        const int depth = 10 + static_cast<int>(random() % (kWanderingMostSteps - 9));
+        Position position = Position::fresh();
+        for (int i = 0; i < depth; ++i) {
+            legalSteps(position, steps);
+            const bool swapOnly = !steps.swapOnly.empty() && random() % kSwapOnlyOneIn == 0;
+            const std::vector<Step>& pool = swapOnly ? steps.swapOnly : steps.clearing;
+            if (pool.empty())
+                break;
+            const Step step = pool[random() % pool.size()];
+            Position next = position;
+            if (next.play(step) == StepEffect::Final)
+                break;  // a won game is no position to search
+            position = next;
+        }
         positions.push_back(position);
     }
     return positions;

@@ -22,4 +22,11 @@ std::vector<Step> hopefulClearingPlay(std::mt19937& random, int length);
 // positions, and those the tests take from it.
 std::vector<Position> hopefulPositions(std::uint32_t seed, int count);
 
+// `count` positions drawn from one seed by wandering play: from the fresh
+// board, 10 to 90 steps, each chosen uniformly among the clearing steps, or
+// one time in eight among the swap-only steps; a step that would win ends
+// the play before it. It walks into positions that cannot be won too, and
+// those the hopeful play above never reaches.
+std::vector<Position> wanderingPositions(std::uint32_t seed, int count);
+
 }  // namespace kalvenor::solver

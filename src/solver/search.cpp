@@ -557,12 +557,26 @@ void walkInTurn(const Position& start,
     const int count = static_cast<int>(options.walksAlongside.size());
     for (int i = 0; i < count && !stop.load(std::memory_order_relaxed); ++i) {
         const Clock::time_point deadline = from + (began + limits.timeLimit - from) * (i + 1) / count;
-        if (walkThePlan(start,
-                        PlanWalk::Bounds{deadline, &stop, 0},
-                        options.walksAlongside[static_cast<std::size_t>(i)],
-                        outcome)) {
-            won.store(true, std::memory_order_relaxed);
-            return;
+        // A walk that has gone astray, or has seen all it can see, starts
+        // over with another tie-break, a fresh plan of values and the next
+        // reach, after walkRestartNodes positions times 1, 1, 2, 1, 1, 2, 4,
+        // …: the positions one walk takes to a win differ a hundredfold
+        // between tie-breaks and reaches.
+        PlanWalk::Options walk = options.walksAlongside[static_cast<std::size_t>(i)];
+        const std::uint64_t firstSeed = walk.seed;
+        for (std::uint64_t tries = 0; !stop.load(std::memory_order_relaxed) && Clock::now() < deadline;
+             ++tries) {
+            walk.seed = firstSeed + tries;
+            if (!options.walkReaches.empty())
+                walk.reach = options.walkReaches[tries % options.walkReaches.size()];
+            const std::uint64_t nodeLimit =
+                options.walkRestartNodes == 0 ? 0 : options.walkRestartNodes * lubyTerm(tries + 1);
+            if (walkThePlan(start, PlanWalk::Bounds{deadline, &stop, nodeLimit}, walk, outcome)) {
+                won.store(true, std::memory_order_relaxed);
+                return;
+            }
+            if (options.walkRestartNodes == 0)
+                break;
         }
     }
 }

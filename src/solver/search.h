@@ -30,7 +30,9 @@
 // where they stopped after them. A walk brings the plan's next clearing into
 // line by a few swap-only steps found breadth first, or by carrying one of
 // its tiles across the board cell by cell: most wins the depth-first attempts
-// do not find in time need tiles moved that far.
+// do not find in time need tiles moved that far. A walk beside the search
+// starts over now and then with another tie-break and reach: how soon one
+// walk comes upon a win depends on those far more than on its length.
 
 #include <atomic>
 #include <chrono>
@@ -153,6 +155,16 @@ struct SearchOptions {
     // Nor later than this, however long the time limit: a hint given five
     // seconds waits no longer for its walks than the benchmark's two.
     std::chrono::milliseconds alongsideAtLatest{200};
+    // Each walk alongside starts over with the next tie-break (and a fresh
+    // plan of values) after this many positions times the next term of 1,
+    // 1, 2, 1, 1, 2, 4, …, till its time is up (0: one walk, to its end), ...
+    std::uint64_t walkRestartNodes = 20000;
+    // ... bringing the plan's clearings within reach by up to this many
+    // swap-only steps breadth first, each in turn (none: the walk's own).
+    // Within one, tiles are carried by travel more often, and a walk looks
+    // at far fewer positions per clearing: over many tie-breaks, wins come
+    // sooner so than within three, even those once only found with three.
+    std::vector<int> walkReaches{1, 1, 1, 2};
 };
 
 struct SearchResult {

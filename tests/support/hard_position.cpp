@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "solver/legal_steps.h"
 #include "solver/random_play.h"
 #include "solver/search.h"
 
@@ -13,12 +14,13 @@ namespace kalvenor::testing {
 
 namespace {
 
-// Up to sixty clearing steps chosen at random among those that leave the game
-// winnable as far as the quick checks can tell.
+// Up to ninety clearing steps chosen at random among those that leave the
+// game winnable as far as the quick checks can tell: with twenty-odd tiles
+// left, wins that carry tiles far are the search's hardest.
 std::vector<solver::Step> randomClearingPlay(std::uint32_t seed)
 {
     std::mt19937 random(seed);
-    return solver::hopefulClearingPlay(random, 60);
+    return solver::hopefulClearingPlay(random, 90);
 }
 
 }  // namespace
@@ -31,7 +33,11 @@ std::vector<solver::Step> stepsToAHardPosition()
         solver::Position position = solver::Position::fresh();
         for (const solver::Step step : played)
             position.play(step);
-        if (solver::solve(position, solver::SearchLimits{300ms}).verdict == solver::Verdict::Unknown)
+        // A move can still be made meanwhile: a clearing step is at hand.
+        solver::StepList steps;
+        solver::legalSteps(position, steps);
+        if (!steps.clearing.empty() &&
+            solver::solve(position, solver::SearchLimits{300ms}).verdict == solver::Verdict::Unknown)
             return played;
     }
     ADD_FAILURE() << "every position was settled";
